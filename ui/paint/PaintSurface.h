@@ -1,9 +1,10 @@
 #pragma once
 // The off-screen pixels a window is painted into before they reach the
-// screen: a bitmap compatible with the window for ordinary windows, or a
-// 32-bit top-down DIB section for windows with per-pixel alpha. Both stay
-// selected into their memory device context between paints and are made
-// again when the client size changes.
+// screen: a strip of the window compatible with it for ordinary windows
+// (painted through in bands), or a 32-bit top-down DIB section of the whole
+// window for windows with per-pixel alpha (the system takes their pixels as
+// one picture). Both stay selected into their memory device context between
+// paints and are made again when the client size changes.
 
 #include "ui/base/Platform.h"
 #include "ui/images/GdiHandles.h"

@@ -309,10 +309,17 @@ void CRenderClip::Release()
 
 void CRenderClip::Begin(HDC dc, const RECT& rc, Gdi::Region region)
 {
+    // Clip regions are selected in device pixels while the rectangles come
+    // in the drawing's coordinates: a window painted in bands draws into a
+    // strip whose origin is moved to the band.
+    POINT origin = {0, 0};
+    ::LPtoDP(dc, &origin, 1);
     RECT box = {0, 0, 0, 0};
     ::GetClipBox(dc, &box);
+    ::OffsetRect(&box, origin.x, origin.y);
     hOldRgn.Reset(::CreateRectRgnIndirect(&box));
     hRgn = std::move(region);
+    if (hRgn) ::OffsetRgn(hRgn, origin.x, origin.y);
     ::ExtSelectClipRgn(dc, hRgn, RGN_AND);
     hDC = dc;
     rcItem = rc;

@@ -299,6 +299,59 @@ TEST(Clip, RestoresThePreviousClipAtScopeEnd)
     EXPECT_EQ(0xFF0000u, canvas.Rgb(10, 10));
 }
 
+// A window painted in bands draws each band into a strip whose origin is
+// moved to it: the clips cut the same pixels as on a whole canvas.
+TEST(Clip, ClipsTheSamePixelsWhenTheOriginIsMovedToABand)
+{
+    using Step = void (*)(HDC);
+    const struct {
+        const char* name;
+        Step paint;
+    } cases[] = {
+        {"rectangle",
+         [](HDC dc) {
+             CRenderClip clip;
+             CRenderClip::GenerateClip(dc, RECT{6, 14, 30, 34}, clip);
+             CRenderEngine::DrawColor(dc, RECT{0, 0, 40, 40}, 0xFFFF0000);
+             CRenderClip::UseOldClipBegin(dc, clip);
+             CRenderEngine::DrawColor(dc, RECT{0, 12, 4, 30}, 0xFF00FF00);
+             CRenderClip::UseOldClipEnd(dc, clip);
+         }},
+        {"rounded",
+         [](HDC dc) {
+             const RECT box = {6, 14, 30, 34};
+             CRenderClip clip;
+             CRenderClip::GenerateRoundClip(dc, box, box, 12, 12, clip);
+             CRenderEngine::DrawColor(dc, RECT{0, 0, 40, 40}, 0xFF0000FF);
+         }},
+        {"scoped",
+         [](HDC dc) {
+             ScopedClip scope(dc, RECT{6, 14, 30, 34});
+             CRenderEngine::DrawColor(dc, RECT{0, 0, 40, 40}, 0xFFFFFF00);
+             scope.UseOuter();
+             CRenderEngine::DrawColor(dc, RECT{0, 12, 4, 30}, 0xFF00FFFF);
+         }},
+    };
+    for (const auto& c : cases) {
+        Canvas whole(40, 40, 0xFF000000);
+        ::IntersectClipRect(whole.dc(), 0, 10, 40, 30);
+        c.paint(whole.dc());
+        // The strip holds rows 10..29 of the canvas, clipped to them as a
+        // band is.
+        Canvas strip(40, 20, 0xFF000000);
+        ::SetViewportOrgEx(strip.dc(), 0, -10, nullptr);
+        ::IntersectClipRect(strip.dc(), 0, 10, 40, 30);
+        c.paint(strip.dc());
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (strip.Rgb(x, y) != whole.Rgb(x, y + 10)) {
+                    ADD_FAILURE() << c.name << ": differs at " << x << "," << y + 10;
+                    y = 20;
+                    break;
+                }
+    }
+}
+
 // The clip a container sets on every paint: the same clip at every step as
 // CRenderClip's, from no clip, a rectangle and a rounded region, and no
 // region object made.

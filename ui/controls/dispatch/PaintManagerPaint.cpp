@@ -35,6 +35,10 @@ UpdateLayeredWindowIndirectFn UpdateLayeredWindowIndirectEntry()
 // box: each rectangle costs a walk of the tree and a blit of its own.
 constexpr DWORD kMostPaintRects = 8;
 
+// Rows of the off-screen strip a window is painted through (a 1200-pixel
+// wide window: 600 KB).
+constexpr int kStripRows = 128;
+
 // Limits drawing on `dc` to `rc` (nothing before survives: the surfaces
 // carry no clip of their own between paints).
 void ClipTo(HDC dc, const RECT& rc)
@@ -240,20 +244,30 @@ void CPaintManagerUI::Paint()
             PushLayeredPixels(dc, client, dirty);
         }
     } else if (m_bOffscreenPaint) {
-        HDC dc = m_surface.Prepare(PaintSurface::Kind::Compatible, m_hDcPaint, client.right, client.bottom);
+        // The off-screen pixels are a strip of the window's width, not the
+        // whole window: a part taller than the strip is painted in bands,
+        // each with the strip's origin moved to it. A window at rest repaints
+        // small parts (a caption step, a caret), and the strip costs a few
+        // hundred kilobytes where a whole window's copy took megabytes.
+        const int stripRows = std::min<int>(client.bottom, kStripRows);
+        HDC dc = m_surface.Prepare(PaintSurface::Kind::Compatible, m_hDcPaint, client.right, stripRows);
         if (dc != nullptr) {
-            // Each part reaches the window as soon as it is painted.
+            // Each band reaches the window as soon as it is painted.
             for (const RECT& part : parts) {
-                if (m_pRoot == nullptr) break;
-                ClipTo(dc, part);
-                m_pRoot->DoPaint(dc, part);
-                // A post-painter may change the list, or destroy controls.
-                for (const ControlRef& post : m_aPostPaintControls.Snapshot())
-                    if (m_pRoot != nullptr && post != nullptr) post->DoPostPaint(dc, part);
-                ::BitBlt(hdc, part.left, part.top, part.right - part.left, part.bottom - part.top, dc, part.left,
-                         part.top, SRCCOPY);
+                for (LONG top = part.top; top < part.bottom && m_pRoot != nullptr; top += stripRows) {
+                    const RECT band = {part.left, top, part.right, std::min<LONG>(part.bottom, top + stripRows)};
+                    ::SetViewportOrgEx(dc, 0, -band.top, nullptr);
+                    ClipTo(dc, band);
+                    m_pRoot->DoPaint(dc, band);
+                    // A post-painter may change the list, or destroy controls.
+                    for (const ControlRef& post : m_aPostPaintControls.Snapshot())
+                        if (m_pRoot != nullptr && post != nullptr) post->DoPostPaint(dc, band);
+                    ::BitBlt(hdc, band.left, band.top, band.right - band.left, band.bottom - band.top, dc, band.left,
+                             band.top, SRCCOPY);
+                }
             }
             ::SelectClipRgn(dc, nullptr);
+            ::SetViewportOrgEx(dc, 0, 0, nullptr);
         } else {
             m_pRoot->DoPaint(hdc, ps.rcPaint);
         }
