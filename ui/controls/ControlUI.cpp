@@ -394,6 +394,10 @@ void CControlUI::SetVisible(bool bVisible)
 
 void CControlUI::SetInternVisible(bool bVisible)
 {
+    // A control hidden with its parent (a page a tab layout does not show)
+    // stops its animation as one hidden itself does: its frames would only
+    // wake the window for nothing. The next paint once shown starts it again.
+    if (!bVisible && m_pGifHandler) KillGifTimer();
     m_bInternVisible = bVisible;
     if (!bVisible && m_pManager && m_pManager->GetFocus() == this) m_pManager->SetFocus(nullptr);
 }

@@ -146,26 +146,52 @@ std::wstring WriteTwoFrameGif()
     return path;
 }
 
-TEST(WindowTree, AnAnimatedBackgroundAdvancesOnItsTimerAndResumesWhenShownAgain)
+// Counts the "timer" notifications of one control.
+struct TimerCount : INotifyUI {
+    CControlUI* sender = nullptr;
+    int count = 0;
+    void Notify(TNotifyUI& msg) override
+    {
+        if (msg.pSender == sender && msg.sType == L"timer") ++count;
+    }
+};
+
+// Hidden by itself or with the page it lies on (a tab layout hides the
+// pages it does not show), the animation stops and costs nothing; shown
+// again, it runs on.
+TEST(WindowTree, AnAnimatedBackgroundAdvancesOnItsTimerStopsWhileHiddenAndResumesWhenShownAgain)
 {
     const std::wstring gif = WriteTwoFrameGif();
-    auto* root = new CVerticalLayoutUI;
-    auto* spinner = new CControlUI;
-    spinner->SetBkImage(gif.c_str());
-    root->Add(spinner);
-    TestWindow window(40, 40, root, 20, 20);
-    ASSERT_TRUE(window.PumpUntil([&] { return window.PixelAt(20, 20) == 0xFF0000; }))
-        << std::hex << window.PixelAt(20, 20);
-    EXPECT_TRUE(window.PumpUntil([&] { return window.PixelAt(20, 20) == 0x0000FF; })) << "the next frame";
-    EXPECT_TRUE(window.PumpUntil([&] { return window.PixelAt(20, 20) == 0xFF0000; })) << "and round again";
+    enum class Hide { Itself, ItsPage };
+    for (Hide how : {Hide::Itself, Hide::ItsPage}) {
+        SCOPED_TRACE(how == Hide::Itself ? "hidden itself" : "its page hidden");
+        auto* root = new CVerticalLayoutUI;
+        auto* page = new CVerticalLayoutUI;
+        auto* spinner = new CControlUI;
+        spinner->SetBkImage(gif.c_str());
+        page->Add(spinner);
+        root->Add(page);
+        TestWindow window(40, 40, root, 20, 20);
+        TimerCount timers;
+        timers.sender = spinner;
+        window.pm().AddNotifier(&timers);
+        ASSERT_TRUE(window.PumpUntil([&] { return window.PixelAt(20, 20) == 0xFF0000; }))
+            << std::hex << window.PixelAt(20, 20);
+        EXPECT_TRUE(window.PumpUntil([&] { return window.PixelAt(20, 20) == 0x0000FF; })) << "the next frame";
+        EXPECT_TRUE(window.PumpUntil([&] { return window.PixelAt(20, 20) == 0xFF0000; })) << "and round again";
 
-    // Hidden, the animation stops; shown again, it runs on.
-    spinner->SetVisible(false);
-    window.PumpUntil([] { return false; }, 300);
-    spinner->SetVisible(true);
-    for (DWORD colour : {0xFF0000u, 0x0000FFu, 0xFF0000u})
-        ASSERT_TRUE(window.PumpUntil([&] { return window.PixelAt(20, 20) == colour; }))
-            << "still animating: " << std::hex << colour;
+        CControlUI* hidden = how == Hide::Itself ? spinner : static_cast<CControlUI*>(page);
+        hidden->SetVisible(false);
+        window.PumpUntil([] { return false; }, 150);
+        timers.count = 0;
+        window.PumpUntil([] { return false; }, 400);
+        EXPECT_EQ(0, timers.count) << "frames of 100 ms went on while hidden";
+        hidden->SetVisible(true);
+        for (DWORD colour : {0x0000FFu, 0xFF0000u, 0x0000FFu})
+            ASSERT_TRUE(window.PumpUntil([&] { return window.PixelAt(20, 20) == colour; }))
+                << "still animating: " << std::hex << colour;
+        window.pm().RemoveNotifier(&timers);
+    }
     ::DeleteFileW(gif.c_str());
 }
 
