@@ -1191,15 +1191,16 @@ void BrowserImpl::TakeScreenshot(unsigned serial)
         });
 }
 
-void BrowserImpl::Tick()
+bool BrowserImpl::Tick()
 {
     const DWORD now = GetTickCount();
     bool shoot = false, forceClose = false, probe = false, lateEnded = false, latePart = false;
     unsigned shotSerial = 0;
     int width = 0, height = 0;
+    bool waiting = true;
     {
         auto s = m_shared.Lock();
-        if (s->state == State::Creating) return;  // the ids are not ours to read yet
+        if (s->state == State::Creating) return true;  // the ids are not ours to read yet
         if (s->state == State::Closing && s->closeDeadline && Reached(now, s->closeDeadline)) {
             // The page has had its time for its handlers. The engine is asked
             // to close it without them, and the window goes now: an engine
@@ -1273,9 +1274,13 @@ void BrowserImpl::Tick()
                 height = s->height;
             }
         }
+        // At rest the probe stream's frames say when the page changes;
+        // everything else here is a time that comes.
+        waiting = s->stream != Stream::Probe || s->closeDeadline || s->echoUntil || s->screenshotDue ||
+                  s->screenshotPending || s->partPending || s->verifying || !s->restShown || !s->heldInput.empty();
     }
     Runtime* rt = Runtime::Get();
-    if (!rt) return;
+    if (!rt) return waiting;
     if (forceClose) {
         rt->DevTools().Call("Target.closeTarget", {{"targetId", m_targetId}}, "");
         CefRefPtr<BrowserImpl> self(this);
@@ -1288,6 +1293,7 @@ void BrowserImpl::Tick()
         Send("Page.stopScreencast");
         StartScreencast(width, height, Stream::Probe);
     }
+    return waiting;
 }
 
 bool BrowserImpl::IsLoading() { return m_shared.Lock()->isLoading; }

@@ -47,7 +47,9 @@ public:
     // Runtime thread.
     void HandleEvent(const std::string& method, const Json& params);
     void HandleTargetEvent(const std::string& method, const Json& params);
-    void Tick();
+    // True while something of this browser waits on the clock (a picture
+    // due or on its way, a deadline, the full-size stream's end).
+    bool Tick();
     // Engine gone (shutdown): the page cannot be closed any more.
     void EngineGone();
     // UI thread: the engine died and a new one is on its way. The window

@@ -147,17 +147,26 @@ void DevToolsConnection::ReadLoop()
 {
     std::string text;
     DWORD lastTick = GetTickCount();
+    // A page at rest waits on nothing but the engine: the thread then sleeps
+    // until a message comes (each wake-up is a round trip through the
+    // system's server under Wine). What a message changes is looked at by
+    // the next tick; the UI thread's own changes come with a call to the
+    // engine, whose answer wakes the thread too.
+    bool waiting = true;
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(m_lock);
             if (m_stopping) break;
         }
-        WebSocketClient::ReadResult r = m_socket.Read(text, 50);
+        WebSocketClient::ReadResult r = m_socket.Read(text, waiting ? kTickMs : kRestingTickMs);
         if (r == WebSocketClient::ReadResult::Closed) break;
-        if (r == WebSocketClient::ReadResult::Message) Deliver(text);
-        if (GetTickCount() - lastTick >= 50) {
+        if (r == WebSocketClient::ReadResult::Message) {
+            Deliver(text);
+            waiting = true;
+        }
+        if (GetTickCount() - lastTick >= kTickMs) {
             lastTick = GetTickCount();
-            if (m_tick) m_tick();
+            waiting = !m_tick || m_tick();
         }
     }
     // No other thread reads any more and none waits in a select on the

@@ -22,7 +22,12 @@ public:
     typedef std::function<void(const Json& result, const Json& error)> Reply;
     // Runs on the runtime thread: (method, params, sessionId).
     typedef std::function<void(const std::string&, const Json&, const std::string&)> EventSink;
-    typedef std::function<void()> TickSink;
+    // Runs on the runtime thread every kTickMs while it answers true (the
+    // runtime waits on the clock: a picture due, a deadline); once it
+    // answers false, again after kRestingTickMs or after the next message.
+    typedef std::function<bool()> TickSink;
+    static const DWORD kTickMs = 50;
+    static const DWORD kRestingTickMs = 500;
 
     DevToolsConnection();
     ~DevToolsConnection();

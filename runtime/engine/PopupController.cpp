@@ -78,7 +78,7 @@ void PopupController::OnEvent(const std::string& method, const Json& params, con
     }
 }
 
-void PopupController::Tick()
+bool PopupController::Tick()
 {
     DWORD now = GetTickCount();
     std::lock_guard<std::mutex> lock(m_lock);
@@ -92,6 +92,7 @@ void PopupController::Tick()
         m_targets.pop_front();
         Offer(t.openerTarget, t.url, std::string());
     }
+    return !m_requests.empty() || !m_targets.empty();
 }
 
 void PopupController::Offer(const std::string& openerTarget, const std::string& url, const std::string& name)

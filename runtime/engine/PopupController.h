@@ -19,8 +19,9 @@ class PopupController {
 public:
     // Runtime thread: every protocol event, with the session it came on.
     void OnEvent(const std::string& method, const Json& params, const std::string& sessionId);
-    // Runtime thread: offers requests whose partner event never came.
-    void Tick();
+    // Runtime thread: offers requests whose partner event never came; true
+    // while requests still wait for theirs.
+    bool Tick();
 
     // UI thread: asks opener's client about a new window for url and opens
     // it unless the client cancels.

@@ -119,7 +119,7 @@ bool Runtime::Connect(unsigned short port, const std::string& path)
     m_devtools.SetClosedSink([this] { OnConnectionLost(); });
     if (!m_devtools.Open(
             port, path, [this](const std::string& m, const Json& p, const std::string& s) { OnEvent(m, p, s); },
-            [this] { OnTick(); }))
+            [this] { return OnTick(); }))
         return false;
     m_devtools.CallSync("Target.setDiscoverTargets", {{"discover", true}}, "", 10000);
     m_downloads.Start(m_devtools);
@@ -315,15 +315,17 @@ void Runtime::OnEvent(const std::string& method, const Json& params, const std::
         browser->HandleEvent(method, params);
 }
 
-void Runtime::OnTick()
+bool Runtime::OnTick()
 {
     std::vector<CefRefPtr<BrowserImpl>> browsers;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         for (auto& b : m_browsers) browsers.push_back(b.second);
     }
-    for (auto& b : browsers) b->Tick();
-    m_popups.Tick();
+    bool waiting = false;
+    for (auto& b : browsers) waiting |= b->Tick();
+    waiting |= m_popups.Tick();
+    return waiting;
 }
 
 CefRefPtr<BrowserImpl> Runtime::BrowserBySession(const std::string& sessionId)

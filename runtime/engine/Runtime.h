@@ -90,7 +90,8 @@ private:
     void OnEngineStarted(bool ok);
     void Stop();
     void OnEvent(const std::string& method, const Json& params, const std::string& sessionId);
-    void OnTick();
+    // True while a browser or a pop-up waits on the clock.
+    bool OnTick();
     void OnConnectionLost();
     // UI thread: the engine this runtime started has died.
     void OnEngineLost();
