@@ -1,10 +1,14 @@
 #include "ui/paint/TimerTable.h"
 
+#include <algorithm>
+
 namespace SkinUI {
 
 namespace {
 const UINT kWindowIdCount = 255;
 }
+
+const DWORD TimerTable::kJoinMs;
 
 TimerTable::~TimerTable()
 {
@@ -36,6 +40,9 @@ bool TimerTable::Set(HWND window, const ControlRef& control, UINT localId, UINT 
         if (!timer.killed) return false;
         if (::SetTimer(window, timer.windowId, elapse, nullptr) == 0) return false;
         timer.killed = false;
+        timer.elapse = elapse;
+        timer.due = ::GetTickCount() + elapse;
+        timer.tickedEarly = false;
         return true;
     }
     // Skip ids that another record of this window still holds: two records
@@ -49,7 +56,7 @@ bool TimerTable::Set(HWND window, const ControlRef& control, UINT localId, UINT 
     if (!free) return false;
     m_counter = id;
     if (::SetTimer(window, id, elapse, nullptr) == 0) return false;
-    m_timers.push_back(Timer{control, localId, window, id, false});
+    m_timers.push_back(Timer{control, localId, window, id, false, elapse, ::GetTickCount() + elapse, false});
     return true;
 }
 
@@ -59,6 +66,7 @@ bool TimerTable::Kill(HWND window, const CControlUI* control, UINT localId)
         if (RefersTo(timer.control, control) && timer.window == window && timer.localId == localId && !timer.killed) {
             Stop(timer);
             timer.killed = true;
+            timer.tickedEarly = false;
             return true;
         }
     }
@@ -102,6 +110,32 @@ bool TimerTable::FindRunning(HWND window, WPARAM windowId, Timer& found) const
         }
     }
     return false;
+}
+
+void TimerTable::TakeDue(HWND window, WPARAM windowId, DWORD now, std::vector<Timer>& due)
+{
+    due.clear();
+    const UINT id = LOWORD(windowId);
+    Timer* came = nullptr;
+    for (Timer& timer : m_timers)
+        if (timer.window == window && timer.windowId == id && !timer.killed && timer.control) came = &timer;
+    if (came == nullptr) return;
+    if (came->tickedEarly) {
+        came->tickedEarly = false;
+        return;
+    }
+    came->due = now + came->elapse;
+    due.push_back(*came);
+    for (Timer& other : m_timers) {
+        if (&other == came || other.window != window || other.killed || !other.control || other.tickedEarly) continue;
+        const DWORD join = std::min<DWORD>(kJoinMs, other.elapse / 4);
+        if (static_cast<LONG>(other.due - now) > static_cast<LONG>(join)) continue;
+        // Its system timer keeps its own time: the WM_TIMER it brings at
+        // `due` is the tick just taken, the one after is the next.
+        other.tickedEarly = true;
+        other.due += other.elapse;
+        due.push_back(other);
+    }
 }
 
 }  // namespace SkinUI

@@ -4,6 +4,13 @@
 // record and window id, so restarting it gives WM_TIMER the same id again.
 // Controls are held weakly: the timers of a control that died are never
 // found, and are stopped and forgotten by the next Set or DropGone.
+//
+// Timers that come due together tick together: the system hands out one
+// WM_TIMER at a time and paints in between, so three captions stepping on
+// timers a millisecond apart would repaint the window three times a step.
+// A WM_TIMER therefore also ticks every other timer of the window due within
+// a few milliseconds; such a timer's own WM_TIMER, when it comes, is then
+// passed over. No timer ticks more often than its period.
 
 #include "ui/base/Platform.h"
 #include "ui/paint/ControlRef.h"
@@ -20,7 +27,13 @@ public:
         HWND window;
         UINT windowId;
         bool killed;
+        UINT elapse;
+        DWORD due;         // tick count at which its system timer comes next
+        bool tickedEarly;  // ticked with another one: its next WM_TIMER is passed over
     };
+
+    // How close to its time a timer must be to tick with another one.
+    static const DWORD kJoinMs = 10;
 
     TimerTable() = default;
     ~TimerTable();
@@ -43,6 +56,11 @@ public:
     // The running timer behind a WM_TIMER of `window` (ids are compared in
     // their low 16 bits, as the message carries them), or false.
     bool FindRunning(HWND window, WPARAM windowId, Timer& found) const;
+    // A WM_TIMER of `window` came at tick count `now`: the timers that tick
+    // now, in order. That is the timer behind it (none when it ticked early
+    // with another one already) and every other running timer of the window
+    // due within kJoinMs (a quarter of its period for shorter ones).
+    void TakeDue(HWND window, WPARAM windowId, DWORD now, std::vector<Timer>& due);
 
     // Window ids are (previous + 1) modulo 255 from this start, so the first
     // one handed out is 17.

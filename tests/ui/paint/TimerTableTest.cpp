@@ -164,4 +164,56 @@ TEST_F(TimerTableTest, NoWindowNoTimerAndWmTimerIdsCompareInTheirLow16Bits)
     EXPECT_TRUE(ticked);
 }
 
+// Timers of one window that come due together tick in one pass, so that
+// what they change is painted once; none ticks more often than its period.
+TEST_F(TimerTableTest, TimersDueTogetherTickInOnePassAndTheirOwnMessagesArePassedOver)
+{
+    TimerTable table;
+    ASSERT_TRUE(table.Set(m_window, Control(1), 28, 60));
+    ASSERT_TRUE(table.Set(m_window, Control(2), 28, 60));
+    ASSERT_TRUE(table.Set(m_window, Control(3), 28, 60));
+    ASSERT_TRUE(table.Set(m_window, Control(4), 29, 3000));  // far from due
+    TimerTable::Timer first, second, third;
+    const UINT id1 = WindowIdOf(table, Control(1), 28);
+    const UINT id2 = WindowIdOf(table, Control(2), 28);
+    const UINT id3 = WindowIdOf(table, Control(3), 28);
+    ASSERT_TRUE(table.FindRunning(m_window, id1, first));
+    ASSERT_TRUE(table.FindRunning(m_window, id3, third));
+    ASSERT_LE(third.due - first.due, 5u) << "set within a few milliseconds";
+
+    auto controlsOf = [](const std::vector<TimerTable::Timer>& due) {
+        std::vector<CControlUI*> controls;
+        for (const auto& timer : due) controls.push_back(timer.control.Get());
+        return controls;
+    };
+    std::vector<TimerTable::Timer> due;
+    DWORD now = first.due;
+    for (int period = 0; period < 3; ++period) {
+        SCOPED_TRACE(period);
+        // The first WM_TIMER ticks all three; the other two messages, a
+        // moment later, tick nothing.
+        table.TakeDue(m_window, id1, now, due);
+        EXPECT_EQ((std::vector<CControlUI*>{Control(1), Control(2), Control(3)}), controlsOf(due));
+        table.TakeDue(m_window, id2, now + 1, due);
+        EXPECT_TRUE(due.empty());
+        table.TakeDue(m_window, id3, now + 2, due);
+        EXPECT_TRUE(due.empty());
+        now += 60;
+    }
+
+    // A timer half a period away keeps its own time; one killed meanwhile
+    // gets its ticks afresh once set again.
+    ASSERT_TRUE(table.Kill(m_window, Control(2), 28));
+    ASSERT_TRUE(table.Set(m_window, Control(2), 28, 60));
+    ASSERT_TRUE(table.FindRunning(m_window, id2, second));
+    table.TakeDue(m_window, id1, second.due - 30, due);
+    EXPECT_EQ((std::vector<CControlUI*>{Control(1)}), controlsOf(due));
+    table.TakeDue(m_window, id2, second.due, due);
+    EXPECT_EQ((std::vector<CControlUI*>{Control(2)}), controlsOf(due));
+
+    // A message of a timer that is not running ticks nothing.
+    table.TakeDue(m_window, 200, now, due);
+    EXPECT_TRUE(due.empty());
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 #include "ui/controls/ControlUI.h"
 #include "ui/paint/PaintManagerUI.h"
 
+#include <vector>
+
 namespace SkinUI {
 
 bool CPaintManagerUI::SetTimer(CControlUI* pControl, UINT nTimerID, UINT uElapse)
@@ -25,10 +27,21 @@ bool CPaintManagerUI::HandleTimer(WPARAM wParam)
     m_timers.DropGone();
     TimerTable::Timer timer;
     if (!m_timers.FindRunning(m_hWndPaint, wParam, timer)) return false;
-    CControlUI* control = timer.control.Get();
-    TEventUI event = MakeEvent(UIEVENT_TIMER, control);
-    event.wParam = timer.localId;
-    control->Event(event);
+    std::vector<TimerTable::Timer> due;
+    m_timers.TakeDue(m_hWndPaint, wParam, ::GetTickCount(), due);
+    // A handler may end other controls, or the window (its tree then reads
+    // as gone): each control is reached through its weak reference...
+    for (const TimerTable::Timer& tick : due) {
+        // ... or stop a timer that was to tick in this pass.
+        TimerTable::Timer running;
+        CControlUI* control = tick.control.Get();
+        if (control == nullptr || !m_timers.FindRunning(m_hWndPaint, tick.windowId, running) ||
+            running.control.Get() != control || running.localId != tick.localId)
+            continue;
+        TEventUI event = MakeEvent(UIEVENT_TIMER, control);
+        event.wParam = tick.localId;
+        control->Event(event);
+    }
     return true;
 }
 
