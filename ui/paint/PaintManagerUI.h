@@ -27,6 +27,7 @@
 #include "ui/paint/ControlRefList.h"
 #include "ui/paint/ControlTreeSide.h"
 #include "ui/paint/DefaultFont.h"
+#include "ui/paint/DispatchScope.h"
 #include "ui/paint/ScaledDefaultFont.h"
 #include "ui/paint/FontTable.h"
 #include "ui/paint/ImageCache.h"
@@ -364,8 +365,13 @@ private:
     POINT RoutedPoint(EventPoint source, LPARAM lParam);
     CControlUI* RoutedTarget(EventTarget target, POINT pt) const;
     // True when a filter handled the message (`lRes` then holds its result).
-    bool OfferToFilters(const ListenerList<IMessageFilterUI>& filters, UINT uMsg, WPARAM wParam, LPARAM lParam,
-                        LRESULT& lRes);
+    static bool OfferToFilters(const DispatchScope<CPaintManagerUI>& scope,
+                               const ListenerList<IMessageFilterUI>& filters, UINT uMsg, WPARAM wParam,
+                               LPARAM lParam, LRESULT& lRes);
+    // The manager's own answer to a message no filter took (MessageHandler,
+    // PreMessageHandler): true when it handled it, `lRes` then its result.
+    bool AnswerMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    bool AnswerPreMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
     void PrintClient(HDC hDC, LPARAM lParam);
     bool FocusShortcut(TCHAR ch);
 
@@ -389,9 +395,13 @@ private:
     bool m_bMouseCapture = false;
     bool m_bUsedVirtualWnd = false;
     bool m_bCanDraw = true;
-    // Loops over handlers hold this: a handler that destroys the window (or
-    // this manager) ends every such loop that is still running.
-    WeakRef<CPaintManagerUI> HandlerRef() { return WeakRef<CPaintManagerUI>(this, m_handlerAnchor); }
+    // Messages and notifications are handled in such a scope: a handler that
+    // ends the window (or destroys this manager) ends every one that is
+    // still running.
+    DispatchScope<CPaintManagerUI> Dispatch()
+    {
+        return DispatchScope<CPaintManagerUI>(WeakRef<CPaintManagerUI>(this, m_handlerAnchor));
+    }
     WeakAnchor m_handlerAnchor;  // retired when the window goes, and with this object
     WeakAnchor m_objectAnchor;   // only with this object
     TimerTable m_timers;
