@@ -95,6 +95,10 @@ public:
     // Attaches a subtree to this manager (a null parent means the control's
     // own) and registers its named controls.
     bool InitControls(CControlUI* pControl, CControlUI* pParent = nullptr);
+    // A control joined this manager (every control's SetManager says so):
+    // from now on the manager reaches its controls (ControlTreeSide), to
+    // delete, rescale and paint them.
+    void ControlJoined();
     // Every reference this manager (or anyone) holds to `pControl` and the
     // controls under it reads as gone from now on, and its name leaves the
     // name map. Called by every control's destructor, and with the root by
@@ -136,6 +140,10 @@ public:
     bool RemovePostPaint(CControlUI* pControl);
     bool SetPostPaintIndex(CControlUI* pControl, int iIndex);
     int GetPostPaintCount() const { return m_aPostPaintControls.Size(); }
+    // Paints `pControl` (DoPaint) into `hDC`: for painting code beneath the
+    // controls. False, painting nothing, while no control has joined this
+    // manager.
+    bool PaintControl(CControlUI* pControl, HDC hDC, const RECT& rcPaint) const;
     bool IsCanDraw() const { return m_bCanDraw; }
     void SetCanDraw(bool bCanDraw) { m_bCanDraw = bCanDraw; }
 

@@ -70,6 +70,13 @@ void CPaintManagerUI::InvalidateRoot()
 
 void CPaintManagerUI::WindowGone() { m_handlerAnchor.Retire(); }
 
+bool CPaintManagerUI::PaintControl(CControlUI* pControl, HDC hDC, const RECT& rcPaint) const
+{
+    if (pControl == nullptr || m_treeSide == nullptr) return false;
+    m_treeSide->PaintControl(*pControl, hDC, rcPaint);
+    return true;
+}
+
 CPaintManagerUI::~CPaintManagerUI()
 {
     // Handlers still running on the stack below this destructor stop at
