@@ -40,6 +40,7 @@
 #include "ui/paint/UiNotify.h"
 #include "ui/paint/NotifyQueue.h"
 #include "ui/paint/PaintCacheSlot.h"
+#include "ui/paint/PaintProcessState.h"
 #include "ui/paint/PaintSurface.h"
 #include "ui/paint/TimerTable.h"
 #include "ui/paint/TooltipWindow.h"
@@ -338,6 +339,8 @@ private:
     const CPaintManagerUI* TopmostResourceManager() const;
     TFontInfo* FindFontInfo(LPCTSTR face, int size, bool bold, bool underline, bool italic) const;
     static NamedStrings& LanguageStrings();
+    // The process-wide state of the managers (the program's UiProcess).
+    static PaintProcessState& Process();
 
     // Message side helpers (one file each).
     void DeliverQueuedNotifications();
@@ -468,11 +471,6 @@ private:
     ControlGroups m_hotKeyGroups;
     CPaintManagerUI* m_pParentResourcePM = nullptr;
 
-    static bool m_bInitAtFirst;
-    static short m_H;
-    static short m_S;
-    static short m_L;
-    static CStdPtrArray m_aPreMessages;
 #endif  // _WIN32
 };
 

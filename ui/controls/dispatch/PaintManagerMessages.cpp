@@ -338,8 +338,9 @@ bool CPaintManagerUI::TranslateMessage(const LPMSG pMsg)
     // A child window's keys belong to the nearest skinned window above it.
     const bool child = (::GetWindowLongW(pMsg->hwnd, GWL_STYLE) & WS_CHILD) != 0;
     for (HWND hwnd = pMsg->hwnd; hwnd != nullptr; hwnd = child ? ::GetParent(hwnd) : nullptr) {
-        for (int i = 0; i < m_aPreMessages.GetSize(); ++i) {
-            auto* manager = static_cast<CPaintManagerUI*>(m_aPreMessages.GetAt(i));
+        const CStdPtrArray& managers = Process().managers;
+        for (int i = 0; i < managers.GetSize(); ++i) {
+            auto* manager = static_cast<CPaintManagerUI*>(managers.GetAt(i));
             if (manager->GetPaintWindow() != hwnd) continue;
             if (manager->TranslateAccelerator(pMsg)) return true;
             LRESULT result = 0;
