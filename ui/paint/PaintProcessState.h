@@ -27,6 +27,9 @@ public:
     // changes repaint them.
     CStdPtrArray managers;
     NamedStrings languageStrings;
+    // A skin's `Language` element has been read: later ones are not, until
+    // ReLoadLanguage reads the strings again.
+    bool languageRead = false;
     // The density every window reads when above 0 (tests).
     int dpiOverride = 0;
 };
