@@ -377,8 +377,8 @@ private:
     CControlUI* RoutedTarget(EventTarget target, POINT pt) const;
     // True when a filter handled the message (`lRes` then holds its result).
     static bool OfferToFilters(const DispatchScope<CPaintManagerUI>& scope,
-                               const ListenerList<IMessageFilterUI>& filters, UINT uMsg, WPARAM wParam,
-                               LPARAM lParam, LRESULT& lRes);
+                               const ListenerList<IMessageFilterUI>& filters, UINT uMsg, WPARAM wParam, LPARAM lParam,
+                               LRESULT& lRes);
     // The manager's own answer to a message no filter took (MessageHandler,
     // PreMessageHandler): true when it handled it, `lRes` then its result.
     bool AnswerMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);

@@ -60,8 +60,10 @@ TEST(DispatchScope, OffersToListenersInOrderAndStopsWhenOneTakesItOrEndsTheWindo
         {"nobody takes it", {{'a', false, false}, {'b', false, false}, {'c', false, false}}, false, "abc"},
         {"the second takes it", {{'a', false, false}, {'b', false, true}, {'c', false, false}}, true, "ab"},
         {"the second ends the window", {{'a', false, false}, {'b', true, false}, {'c', false, false}}, false, "ab"},
-        {"the first ends the window and takes it", {{'a', true, true}, {'b', false, false}, {'c', false, false}},
-         true, "a"},
+        {"the first ends the window and takes it",
+         {{'a', true, true}, {'b', false, false}, {'c', false, false}},
+         true,
+         "a"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
