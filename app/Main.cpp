@@ -10,6 +10,7 @@
 #include "browser/CefAppEx.h"
 #include "runtime/CefRuntimeApi.h"
 #include "runtime/CefString.h"
+#include "ui/window/UiProcess.h"
 #include "ui/window/WndShadow.h"
 
 #include <objbase.h>
@@ -52,6 +53,8 @@ public:
 int RunBrowserProcess(HINSTANCE instance, const CefMainArgs& args, const CefRefPtr<CCefAppEx>& app)
 {
     ComApartment com;
+    // The skin framework's process-wide state, for the whole run.
+    SkinUI::UiProcess uiProcess;
     g_strAppDir = ExecutableFolder();
     g_nExitPrompt = ReadExitPrompt(g_strAppDir);
 

@@ -6,6 +6,7 @@
 #include "ui/builder/SkinTreeWalker.h"
 #include "ui/builder/WindowAttributes.h"
 #include "ui/paint/PaintManagerUI.h"
+#include "ui/paint/PaintProcessState.h"
 #include "ui/markup/SkinResourceReader.h"
 
 #include <cwchar>
@@ -14,9 +15,6 @@
 namespace SkinUI {
 
 namespace {
-
-// Set once a `Language` element has been read; ReLoadLanguage starts over.
-bool g_languageLoaded = false;
 
 // Markup kept in a resource is UTF-8 text.
 bool LoadResourceMarkup(CMarkup& markup, LPCTSTR nameOrId, LPCTSTR type)
@@ -67,10 +65,11 @@ public:
 
     void LoadLanguage(LPCTSTR xmlfile) override
     {
-        if (g_languageLoaded) return;
+        bool& read = PaintProcessState::Current().languageRead;
+        if (read) return;
         // Marked first: a language document that names a language again
         // must not read itself for ever.
-        g_languageLoaded = true;
+        read = true;
         CMarkup document;
         if (!LoadDocument(xmlfile, document)) return;
         SkinTreeWalker(*this).ReadResourcesOf(document);
@@ -127,10 +126,11 @@ class BuilderLanguageReader : public LanguageReader {
 public:
     void ReadLanguage(STRINGorID xml, CPaintManagerUI& manager) const override
     {
-        g_languageLoaded = false;
+        // ReLoadLanguage starts over.
+        PaintProcessState::Current().languageRead = false;
         CDialogBuilder builder;
         builder.Create(xml, xml.IsId() ? L"xml" : nullptr, nullptr, &manager, nullptr);
-        g_languageLoaded = true;
+        PaintProcessState::Current().languageRead = true;
     }
 };
 

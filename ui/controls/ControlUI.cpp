@@ -139,6 +139,7 @@ CPaintManagerUI* CControlUI::GetManager() const { return m_pManager; }
 void CControlUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit)
 {
     m_pManager = pManager;
+    if (pManager != nullptr) pManager->ControlJoined();
     // The density stays when the manager goes (the builder lets go of a
     // control between its attributes and its attachment).
     if (pManager != nullptr && pManager->GetDpi() != m_nMetricsDpi) RescaleMetrics();

@@ -7,17 +7,18 @@
 
 namespace SkinUI {
 
-void CResourceContextUI::SetInstance(HINSTANCE instance) { m_hInstance = instance; }
+void CResourceContextUI::SetInstance(HINSTANCE instance) { State().instance = instance; }
 
-HINSTANCE CResourceContextUI::GetInstance() { return m_hInstance; }
+HINSTANCE CResourceContextUI::GetInstance() { return State().instance; }
 
 CUiString CResourceContextUI::GetInstancePath()
 {
-    if (m_hInstance == nullptr) return CUiString();
+    const HINSTANCE instance = State().instance;
+    if (instance == nullptr) return CUiString();
     // Module paths can exceed MAX_PATH; grow until the whole path fits.
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = ::GetModuleFileNameW(m_hInstance, &path[0], static_cast<DWORD>(path.size()));
+        const DWORD n = ::GetModuleFileNameW(instance, &path[0], static_cast<DWORD>(path.size()));
         if (n == 0) return CUiString();
         if (n < path.size()) {
             path.resize(n);
@@ -36,11 +37,12 @@ void CResourceContextUI::SetCurrentPath(LPCTSTR path)
     if (path != nullptr) ::SetCurrentDirectoryW(path);
 }
 
-void CResourceContextUI::SetResourceDll(HINSTANCE module) { m_hResourceInstance = module; }
+void CResourceContextUI::SetResourceDll(HINSTANCE module) { State().resourceInstance = module; }
 
 HINSTANCE CResourceContextUI::GetResourceDll()
 {
-    return m_hResourceInstance != nullptr ? m_hResourceInstance : m_hInstance;
+    const ResourceContextState& state = State();
+    return state.resourceInstance != nullptr ? state.resourceInstance : state.instance;
 }
 
 bool ReadSkinResource(LPCTSTR nameOrId, LPCTSTR type, std::vector<unsigned char>& out)

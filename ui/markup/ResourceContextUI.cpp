@@ -1,5 +1,5 @@
 // The portable side of the process-wide resource context: the skin folder
-// and the skin archive.
+// and the skin archive, kept in the program's ResourceContextState.
 #include "ui/markup/ResourceContextUI.h"
 
 #include "ui/markup/ZipArchive.h"
@@ -11,12 +11,9 @@ namespace SkinUI {
 
 const wchar_t CResourceContextUI::kMemoryArchiveName[] = L"membuffer";
 
-HINSTANCE CResourceContextUI::m_hInstance = nullptr;
-HINSTANCE CResourceContextUI::m_hResourceInstance = nullptr;
-wchar_t CResourceContextUI::m_szResDirPath[CResourceContextUI::kMaxPath] = {0};
-wchar_t CResourceContextUI::m_szResZipPath[CResourceContextUI::kMaxPath] = {0};
-bool CResourceContextUI::m_bCachedResourceZip = false;
-std::unique_ptr<ZipArchive> CResourceContextUI::m_hResourceZip;
+ResourceContextState::ResourceContextState() = default;
+// Here, where the archive's type is complete.
+ResourceContextState::~ResourceContextState() = default;
 
 namespace {
 
@@ -37,52 +34,44 @@ void CResourceContextUI::SetResourcePath(LPCTSTR path)
     if (path == nullptr || path[0] == L'\0') return;
     std::wstring folder(path);
     if (folder.back() != L'\\') folder.push_back(L'\\');
-    CopyWhole(m_szResDirPath, kMaxPath, folder.c_str());
+    CopyWhole(State().resourceFolder, kMaxPath, folder.c_str());
 }
 
-LPCTSTR CResourceContextUI::GetResourcePath() { return m_szResDirPath; }
+LPCTSTR CResourceContextUI::GetResourcePath() { return State().resourceFolder; }
 
 void CResourceContextUI::SetResourceZip(LPCTSTR name, bool cached)
 {
-    if (std::wcscmp(m_szResZipPath, kMemoryArchiveName) == 0 && cached == m_bCachedResourceZip) return;
-    if (m_bCachedResourceZip) m_hResourceZip.reset();
+    ResourceContextState& state = State();
+    if (std::wcscmp(state.archiveName, kMemoryArchiveName) == 0 && cached == state.archiveCached) return;
+    if (state.archiveCached) state.archive.reset();
     if (name == nullptr) name = L"";
-    if (!CopyWhole(m_szResZipPath, kMaxPath, name)) m_szResZipPath[0] = L'\0';
-    m_bCachedResourceZip = cached;
-    if (cached && m_szResZipPath[0] != L'\0') {
-        const std::wstring path = std::wstring(m_szResDirPath) + m_szResZipPath;
-        m_hResourceZip = ZipArchive::OpenFile(path.c_str());
+    if (!CopyWhole(state.archiveName, kMaxPath, name)) state.archiveName[0] = L'\0';
+    state.archiveCached = cached;
+    if (cached && state.archiveName[0] != L'\0') {
+        const std::wstring path = std::wstring(state.resourceFolder) + state.archiveName;
+        state.archive = ZipArchive::OpenFile(path.c_str());
     }
 }
 
 void CResourceContextUI::SetResourceZip(LPCVOID buffer, unsigned size)
 {
-    if (std::wcscmp(m_szResZipPath, kMemoryArchiveName) == 0) return;
-    if (m_bCachedResourceZip) m_hResourceZip.reset();
-    CopyWhole(m_szResZipPath, kMaxPath, kMemoryArchiveName);
-    m_bCachedResourceZip = true;
-    m_hResourceZip = buffer != nullptr ? ZipArchive::OpenMemory(buffer, size) : nullptr;
+    ResourceContextState& state = State();
+    if (std::wcscmp(state.archiveName, kMemoryArchiveName) == 0) return;
+    if (state.archiveCached) state.archive.reset();
+    CopyWhole(state.archiveName, kMaxPath, kMemoryArchiveName);
+    state.archiveCached = true;
+    state.archive = buffer != nullptr ? ZipArchive::OpenMemory(buffer, size) : nullptr;
 }
 
-LPCTSTR CResourceContextUI::GetResourceZip() { return m_szResZipPath; }
+LPCTSTR CResourceContextUI::GetResourceZip() { return State().archiveName; }
 
-bool CResourceContextUI::IsCachedResourceZip() { return m_bCachedResourceZip; }
+bool CResourceContextUI::IsCachedResourceZip() { return State().archiveCached; }
 
-ZipArchive* CResourceContextUI::GetResourceZipHandle() { return m_hResourceZip.get(); }
+ZipArchive* CResourceContextUI::GetResourceZipHandle() { return State().archive.get(); }
 
 void CResourceContextUI::Term()
 {
-    if (m_bCachedResourceZip) m_hResourceZip.reset();
-}
-
-void CResourceContextUI::ResetResourceContext()
-{
-    m_hResourceZip.reset();
-    m_hInstance = nullptr;
-    m_hResourceInstance = nullptr;
-    m_szResDirPath[0] = L'\0';
-    m_szResZipPath[0] = L'\0';
-    m_bCachedResourceZip = false;
+    if (State().archiveCached) State().archive.reset();
 }
 
 }  // namespace SkinUI

@@ -10,6 +10,7 @@
 // CPaintManagerUI::SetResourceZip(...) and the like.
 
 #include "ui/base/Platform.h"
+#include "ui/base/ProcessPart.h"
 #include "ui/base/UiString.h"
 
 #include <cstddef>
@@ -18,6 +19,23 @@
 namespace SkinUI {
 
 class ZipArchive;
+
+// The process-wide state behind CResourceContextUI's static calls: one
+// part of the program's UiProcess.
+class ResourceContextState : public ProcessPart<ResourceContextState> {
+public:
+    ResourceContextState();
+    ~ResourceContextState();
+
+    static const size_t kMaxPath = 260;
+
+    HINSTANCE instance = nullptr;
+    HINSTANCE resourceInstance = nullptr;
+    wchar_t resourceFolder[kMaxPath] = {0};
+    wchar_t archiveName[kMaxPath] = {0};
+    bool archiveCached = false;
+    std::unique_ptr<ZipArchive> archive;
+};
 
 class CResourceContextUI {
 public:
@@ -43,7 +61,7 @@ public:
     static void SetResourceZip(LPCTSTR name, bool cached = false);
     // Installs an in-memory archive over `buffer` (not copied: it must live
     // as long as the process uses the skin). The first one installed stays
-    // for the life of the process; later calls change nothing.
+    // for the life of the process state; later calls change nothing.
     static void SetResourceZip(LPCVOID buffer, unsigned size);
     static LPCTSTR GetResourceZip();
     static bool IsCachedResourceZip();
@@ -55,23 +73,14 @@ public:
 
     // The reserved archive name of an in-memory archive.
     static const wchar_t kMemoryArchiveName[];
-    static const size_t kMaxPath = 260;
+    static const size_t kMaxPath = ResourceContextState::kMaxPath;
 
 protected:
     CResourceContextUI() = default;
     ~CResourceContextUI() = default;
 
 private:
-    friend struct ResourceContextTestAccess;
-    // Back to the state at process start (tests only).
-    static void ResetResourceContext();
-
-    static HINSTANCE m_hInstance;
-    static HINSTANCE m_hResourceInstance;
-    static wchar_t m_szResDirPath[kMaxPath];
-    static wchar_t m_szResZipPath[kMaxPath];
-    static bool m_bCachedResourceZip;
-    static std::unique_ptr<ZipArchive> m_hResourceZip;
+    static ResourceContextState& State() { return ResourceContextState::Current(); }
 };
 
 }  // namespace SkinUI

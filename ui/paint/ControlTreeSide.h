@@ -4,8 +4,11 @@
 // it reaches that half only through this interface, which the controls half
 // hands over when a tree is first attached.
 
+#include "ui/base/Platform.h"
+
 namespace SkinUI {
 
+class CControlUI;
 class CPaintManagerUI;
 
 class ControlTreeSide {
@@ -16,6 +19,9 @@ public:
     // The window's density changed: every control of the tree takes its
     // metrics again from their 100 % values.
     virtual void RescaleAllControls(CPaintManagerUI& manager) const = 0;
+    // Paints `control` (DoPaint) into `hDC` with `rcPaint` as the paint
+    // rectangle, in window coordinates.
+    virtual void PaintControl(CControlUI& control, HDC hDC, const RECT& rcPaint) const = 0;
 
 protected:
     ~ControlTreeSide() = default;

@@ -9,16 +9,7 @@
 
 namespace SkinUI {
 
-bool CPaintManagerUI::m_bInitAtFirst = true;
-short CPaintManagerUI::m_H = 180;
-short CPaintManagerUI::m_S = 100;
-short CPaintManagerUI::m_L = 100;
-CStdPtrArray CPaintManagerUI::m_aPreMessages;
-
 namespace {
-
-// Face of the shared default font, chosen once per process.
-wchar_t g_defaultFace[LF_FACESIZE] = {0};
 
 int ScreenDpi()
 {
@@ -46,9 +37,10 @@ bool IsBefore6()
 
 CPaintManagerUI::CPaintManagerUI()
 {
-    if (m_bInitAtFirst) {
-        std::wcscpy(g_defaultFace, IsBefore6() ? L"\u5B8B\u4F53" : L"\u5FAE\u8F6F\u96C5\u9ED1");
-        m_bInitAtFirst = false;
+    PaintProcessState& process = Process();
+    if (!process.prepared) {
+        std::wcscpy(process.defaultFace, IsBefore6() ? L"\u5B8B\u4F53" : L"\u5FAE\u8F6F\u96C5\u9ED1");
+        process.prepared = true;
         INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
         ::InitCommonControlsEx(&controls);
         ::LoadLibraryW(L"msimg32.dll");
@@ -60,7 +52,7 @@ CPaintManagerUI::CPaintManagerUI()
     // valid (DefaultFont).
     LOGFONTW lf = {};
     ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    std::wcsncpy(lf.lfFaceName, g_defaultFace, LF_FACESIZE - 1);
+    std::wcsncpy(lf.lfFaceName, process.defaultFace, LF_FACESIZE - 1);
     lf.lfCharSet = DEFAULT_CHARSET;
     // The stock font is made for the screen's density when the system
     // starts; the shared font is the 100 % one, which each window scales to
@@ -73,12 +65,14 @@ CPaintManagerUI::CPaintManagerUI()
                          lf.lfItalic != 0);
 }
 
-CStdPtrArray* CPaintManagerUI::GetPaintManagers() { return &m_aPreMessages; }
+CStdPtrArray* CPaintManagerUI::GetPaintManagers() { return &Process().managers; }
+
+PaintProcessState& CPaintManagerUI::Process() { return PaintProcessState::Current(); }
 
 void CPaintManagerUI::ReloadSkin()
 {
-    for (int i = 0; i < m_aPreMessages.GetSize(); ++i)
-        static_cast<CPaintManagerUI*>(m_aPreMessages.GetAt(i))->ReloadAllImages();
+    const CStdPtrArray& managers = Process().managers;
+    for (int i = 0; i < managers.GetSize(); ++i) static_cast<CPaintManagerUI*>(managers.GetAt(i))->ReloadAllImages();
 }
 
 // ---- window properties ----------------------------------------------------
@@ -154,19 +148,21 @@ DWORD CPaintManagerUI::GetDefaultSelectedBkColor() const
 
 void CPaintManagerUI::SetHSL(bool, short H, short S, short L)
 {
-    if (m_H == H && m_S == S && m_L == L) return;
-    m_H = H < 0 ? 0 : (H > 360 ? 360 : H);
-    m_S = S < 0 ? 0 : (S > 200 ? 200 : S);
-    m_L = L < 0 ? 0 : (L > 200 ? 200 : L);
-    for (int i = 0; i < m_aPreMessages.GetSize(); ++i)
-        static_cast<CPaintManagerUI*>(m_aPreMessages.GetAt(i))->InvalidateRoot();
+    PaintProcessState& process = Process();
+    if (process.hue == H && process.saturation == S && process.lightness == L) return;
+    process.hue = H < 0 ? 0 : (H > 360 ? 360 : H);
+    process.saturation = S < 0 ? 0 : (S > 200 ? 200 : S);
+    process.lightness = L < 0 ? 0 : (L > 200 ? 200 : L);
+    for (int i = 0; i < process.managers.GetSize(); ++i)
+        static_cast<CPaintManagerUI*>(process.managers.GetAt(i))->InvalidateRoot();
 }
 
 void CPaintManagerUI::GetHSL(short* H, short* S, short* L)
 {
-    if (H) *H = m_H;
-    if (S) *S = m_S;
-    if (L) *L = m_L;
+    const PaintProcessState& process = Process();
+    if (H) *H = process.hue;
+    if (S) *S = process.saturation;
+    if (L) *L = process.lightness;
 }
 
 // ---- fonts ----------------------------------------------------------------
@@ -328,12 +324,7 @@ void CPaintManagerUI::RemoveAllDefaultAttributeList() { m_defaultAttributes.Clea
 
 // ---- language strings -------------------------------------------------------
 
-NamedStrings& CPaintManagerUI::LanguageStrings()
-{
-    // Process-wide and built on first use, so no other static's order matters.
-    static NamedStrings* strings = new NamedStrings;
-    return *strings;
-}
+NamedStrings& CPaintManagerUI::LanguageStrings() { return Process().languageStrings; }
 
 void CPaintManagerUI::AddLanguageAttributeList(LPCTSTR pStrName, LPCTSTR pStrAttrList)
 {
@@ -350,14 +341,14 @@ void CPaintManagerUI::RemoveAllLanguageAttributeList() { LanguageStrings().Clear
 
 void CPaintManagerUI::ReLoadLanguage(STRINGorID xml)
 {
-    if (m_aPreMessages.GetSize() == 0) return;
-    auto* first = static_cast<CPaintManagerUI*>(m_aPreMessages.GetAt(0));
+    const CStdPtrArray& managers = Process().managers;
+    if (managers.GetSize() == 0) return;
+    auto* first = static_cast<CPaintManagerUI*>(managers.GetAt(0));
     // Without a reader the strings in hand are better than none.
     if (first->m_languageReader == nullptr) return;
     RemoveAllLanguageAttributeList();
     first->m_languageReader->ReadLanguage(xml, *first);
-    for (int i = 0; i < m_aPreMessages.GetSize(); ++i)
-        static_cast<CPaintManagerUI*>(m_aPreMessages.GetAt(i))->InvalidateRoot();
+    for (int i = 0; i < managers.GetSize(); ++i) static_cast<CPaintManagerUI*>(managers.GetAt(i))->InvalidateRoot();
 }
 
 // ---- groups -----------------------------------------------------------------

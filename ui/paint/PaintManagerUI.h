@@ -27,6 +27,7 @@
 #include "ui/paint/ControlRefList.h"
 #include "ui/paint/ControlTreeSide.h"
 #include "ui/paint/DefaultFont.h"
+#include "ui/paint/DispatchScope.h"
 #include "ui/paint/ScaledDefaultFont.h"
 #include "ui/paint/FontTable.h"
 #include "ui/paint/ImageCache.h"
@@ -39,6 +40,7 @@
 #include "ui/paint/UiNotify.h"
 #include "ui/paint/NotifyQueue.h"
 #include "ui/paint/PaintCacheSlot.h"
+#include "ui/paint/PaintProcessState.h"
 #include "ui/paint/PaintSurface.h"
 #include "ui/paint/TimerTable.h"
 #include "ui/paint/TooltipWindow.h"
@@ -94,6 +96,10 @@ public:
     // Attaches a subtree to this manager (a null parent means the control's
     // own) and registers its named controls.
     bool InitControls(CControlUI* pControl, CControlUI* pParent = nullptr);
+    // A control joined this manager (every control's SetManager says so):
+    // from now on the manager reaches its controls (ControlTreeSide), to
+    // delete, rescale and paint them.
+    void ControlJoined();
     // Every reference this manager (or anyone) holds to `pControl` and the
     // controls under it reads as gone from now on, and its name leaves the
     // name map. Called by every control's destructor, and with the root by
@@ -135,6 +141,10 @@ public:
     bool RemovePostPaint(CControlUI* pControl);
     bool SetPostPaintIndex(CControlUI* pControl, int iIndex);
     int GetPostPaintCount() const { return m_aPostPaintControls.Size(); }
+    // Paints `pControl` (DoPaint) into `hDC`: for painting code beneath the
+    // controls. False, painting nothing, while no control has joined this
+    // manager.
+    bool PaintControl(CControlUI* pControl, HDC hDC, const RECT& rcPaint) const;
     bool IsCanDraw() const { return m_bCanDraw; }
     void SetCanDraw(bool bCanDraw) { m_bCanDraw = bCanDraw; }
 
@@ -329,6 +339,8 @@ private:
     const CPaintManagerUI* TopmostResourceManager() const;
     TFontInfo* FindFontInfo(LPCTSTR face, int size, bool bold, bool underline, bool italic) const;
     static NamedStrings& LanguageStrings();
+    // The process-wide state of the managers (the program's UiProcess).
+    static PaintProcessState& Process();
 
     // Message side helpers (one file each).
     void DeliverQueuedNotifications();
@@ -364,8 +376,13 @@ private:
     POINT RoutedPoint(EventPoint source, LPARAM lParam);
     CControlUI* RoutedTarget(EventTarget target, POINT pt) const;
     // True when a filter handled the message (`lRes` then holds its result).
-    bool OfferToFilters(const ListenerList<IMessageFilterUI>& filters, UINT uMsg, WPARAM wParam, LPARAM lParam,
-                        LRESULT& lRes);
+    static bool OfferToFilters(const DispatchScope<CPaintManagerUI>& scope,
+                               const ListenerList<IMessageFilterUI>& filters, UINT uMsg, WPARAM wParam, LPARAM lParam,
+                               LRESULT& lRes);
+    // The manager's own answer to a message no filter took (MessageHandler,
+    // PreMessageHandler): true when it handled it, `lRes` then its result.
+    bool AnswerMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    bool AnswerPreMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
     void PrintClient(HDC hDC, LPARAM lParam);
     bool FocusShortcut(TCHAR ch);
 
@@ -389,9 +406,13 @@ private:
     bool m_bMouseCapture = false;
     bool m_bUsedVirtualWnd = false;
     bool m_bCanDraw = true;
-    // Loops over handlers hold this: a handler that destroys the window (or
-    // this manager) ends every such loop that is still running.
-    WeakRef<CPaintManagerUI> HandlerRef() { return WeakRef<CPaintManagerUI>(this, m_handlerAnchor); }
+    // Messages and notifications are handled in such a scope: a handler that
+    // ends the window (or destroys this manager) ends every one that is
+    // still running.
+    DispatchScope<CPaintManagerUI> Dispatch()
+    {
+        return DispatchScope<CPaintManagerUI>(WeakRef<CPaintManagerUI>(this, m_handlerAnchor));
+    }
     WeakAnchor m_handlerAnchor;  // retired when the window goes, and with this object
     WeakAnchor m_objectAnchor;   // only with this object
     TimerTable m_timers;
@@ -450,11 +471,6 @@ private:
     ControlGroups m_hotKeyGroups;
     CPaintManagerUI* m_pParentResourcePM = nullptr;
 
-    static bool m_bInitAtFirst;
-    static short m_H;
-    static short m_S;
-    static short m_L;
-    static CStdPtrArray m_aPreMessages;
 #endif  // _WIN32
 };
 

@@ -12,19 +12,17 @@ void CPaintManagerUI::Init(HWND hWnd)
     m_hWndPaint = hWnd;
     if (m_handlerAnchor.IsRetired()) m_handlerAnchor.Renew();
     m_hDcPaint = Gdi::OwnedWindowDC(hWnd != nullptr ? ::GetDC(hWnd) : nullptr, Gdi::WindowDCTraits{hWnd});
-    if (m_aPreMessages.Find(this) < 0) m_aPreMessages.Add(this);
+    CStdPtrArray& managers = Process().managers;
+    if (managers.Find(this) < 0) managers.Add(this);
     if (hWnd != nullptr) SetDpi(DpiOfWindow(hWnd));
 }
 
-namespace {
-int g_dpiOverride = 0;
-}
-
-void CPaintManagerUI::OverrideDpi(int dpi) { g_dpiOverride = dpi > 0 ? dpi : 0; }
+void CPaintManagerUI::OverrideDpi(int dpi) { Process().dpiOverride = dpi > 0 ? dpi : 0; }
 
 int CPaintManagerUI::DpiOfWindow(HWND hWnd)
 {
-    if (g_dpiOverride > 0) return g_dpiOverride;
+    const int dpiOverride = Process().dpiOverride;
+    if (dpiOverride > 0) return dpiOverride;
     // Systems before per-monitor awareness have no per-window answer; the
     // screen's density is then the one for every window.
     typedef UINT(WINAPI * DpiForWindowFn)(HWND);
@@ -70,6 +68,13 @@ void CPaintManagerUI::InvalidateRoot()
 
 void CPaintManagerUI::WindowGone() { m_handlerAnchor.Retire(); }
 
+bool CPaintManagerUI::PaintControl(CControlUI* pControl, HDC hDC, const RECT& rcPaint) const
+{
+    if (pControl == nullptr || m_treeSide == nullptr) return false;
+    m_treeSide->PaintControl(*pControl, hDC, rcPaint);
+    return true;
+}
+
 CPaintManagerUI::~CPaintManagerUI()
 {
     // Handlers still running on the stack below this destructor stop at
@@ -90,8 +95,9 @@ CPaintManagerUI::~CPaintManagerUI()
     RemoveAllDefaultAttributeList();
     RemoveAllOptionGroups();
     RemoveAllHotKeyGroups();
-    const int index = m_aPreMessages.Find(this);
-    if (index >= 0) m_aPreMessages.Remove(index);
+    CStdPtrArray& managers = Process().managers;
+    const int index = managers.Find(this);
+    if (index >= 0) managers.Remove(index);
     m_hDcPaint.Reset();
 }
 

@@ -4,10 +4,9 @@
 
 namespace SkinUI {
 
-HBITMAP CRenderEngine::PaintIntoBitmap(CPaintManagerUI* pManager, RECT rc,
-                                       const std::function<void(HDC, const RECT&)>& paint)
+HBITMAP CRenderEngine::GenerateBitmap(CPaintManagerUI* pManager, CControlUI* pControl, RECT rc)
 {
-    if (!pManager || !paint) return nullptr;
+    if (pManager == nullptr || pControl == nullptr) return nullptr;
     const int width = rc.right - rc.left;
     const int height = rc.bottom - rc.top;
     if (width <= 0 || height <= 0 || rc.left < 0 || rc.top < 0) return nullptr;
@@ -19,8 +18,10 @@ HBITMAP CRenderEngine::PaintIntoBitmap(CPaintManagerUI* pManager, RECT rc,
     Gdi::Dib32 canvas;
     if (!canvasDC || !canvas.Create(rc.right, rc.bottom)) return nullptr;
     {
+        // The render engine sits beneath the controls: the manager paints
+        // the control for it.
         Gdi::Select selected(canvasDC, canvas.bitmap);
-        paint(canvasDC, rc);
+        if (!pManager->PaintControl(pControl, canvasDC, rc)) return nullptr;
     }
     ::GdiFlush();
 

@@ -11,7 +11,6 @@
 #include "ui/images/ImageDecoder.h"
 #include "ui/images/ImageInfo.h"
 
-#include <functional>
 #include <vector>
 
 namespace SkinUI {
@@ -86,17 +85,9 @@ public:
                             RECT* pLinks, CUiString* sLinks, int& nLinkRects, UINT uStyle);
     // Paints a control (DoPaint with rc as the paint rectangle, in window
     // coordinates) into a new 32-bit bitmap of rc's size; null for an empty
-    // or negative rc. A template, so that the render engine, beneath the
-    // controls, paints one without knowing them.
-    template <class Control>
-    static HBITMAP GenerateBitmap(CPaintManagerUI* pManager, Control* pControl, RECT rc)
-    {
-        if (pControl == nullptr) return nullptr;
-        return PaintIntoBitmap(pManager, rc,
-                               [pControl](HDC hDC, const RECT& rcPaint) { pControl->DoPaint(hDC, rcPaint); });
-    }
-    static HBITMAP PaintIntoBitmap(CPaintManagerUI* pManager, RECT rc,
-                                   const std::function<void(HDC, const RECT&)>& paint);
+    // or negative rc, a null control or manager, or a manager no control
+    // has joined.
+    static HBITMAP GenerateBitmap(CPaintManagerUI* pManager, CControlUI* pControl, RECT rc);
     static SIZE GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstrText, int iFont, UINT uStyle);
 
     // ARGB to COLORREF; pure black becomes RGB(0,0,1) for pens and text,

@@ -3,13 +3,12 @@
 #include "ui/controls/ControlUI.h"
 #include "ui/base/WideFormat.h"
 #include "ui/window/UnmanagedDisplay.h"
+#include "ui/window/WindowProcessState.h"
 #include "ui/window/WndShadow.h"
 
 #include <cstdlib>
 
 namespace SkinUI {
-
-LPBYTE WindowImplBase::m_lpResourceZIPBuffer = nullptr;
 
 UI_BEGIN_MESSAGE_MAP(WindowImplBase, CNotifyPump)
 UI_ON_MSGTYPE(L"click", OnClick)
@@ -299,7 +298,7 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         CPaintManagerUI::SetResourceZip(GetZIPFileName(), true);
         break;
     case UI_RES_ZIPRESOURCE:
-        if (!UseArchiveResource(GetResourceID(), m_lpResourceZIPBuffer)) return 0;
+        if (!UseArchiveResource(GetResourceID(), WindowProcessState::Current().skinArchive)) return 0;
         break;
     default:
         break;

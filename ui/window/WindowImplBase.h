@@ -114,8 +114,6 @@ protected:
     CControlUI* m_pbtnMin = nullptr;
     CWndShadow* m_pWndShadow = nullptr;
     bool m_bRegionPending = false;
-    // The locked skin archive resource, shared by every window.
-    static LPBYTE m_lpResourceZIPBuffer;
 
     UI_DECLARE_MESSAGE_MAP(WindowImplBase)
 };

@@ -14,13 +14,6 @@
 #include <string>
 #include <vector>
 
-namespace SkinUI {
-// Puts the process-wide context back to its start state around each test.
-struct ResourceContextTestAccess {
-    static void Reset() { CResourceContextUI::ResetResourceContext(); }
-};
-}  // namespace SkinUI
-
 using namespace SkinUI;
 namespace fs = std::filesystem;
 
@@ -144,7 +137,6 @@ class ResourceContext : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResourceContextTestAccess::Reset();
         static std::atomic<int> counter{0};
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         m_dir = fs::temp_directory_path() / ("vornex-skin-" + std::to_string(stamp) + "-" + std::to_string(counter++));
@@ -153,7 +145,6 @@ protected:
 
     void TearDown() override
     {
-        ResourceContextTestAccess::Reset();
         std::error_code ignored;
         fs::remove_all(m_dir, ignored);
     }
@@ -167,6 +158,8 @@ protected:
     // The skin folder as the program passes it: no trailing separator.
     std::wstring Folder() const { return m_dir.wstring(); }
 
+    // Each test starts from the context of a fresh process.
+    ResourceContextState m_state;
     fs::path m_dir;
 };
 

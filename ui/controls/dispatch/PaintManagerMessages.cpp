@@ -162,10 +162,11 @@ bool CPaintManagerUI::RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
     return true;
 }
 
-bool CPaintManagerUI::OfferToFilters(const ListenerList<IMessageFilterUI>& filters, UINT uMsg, WPARAM wParam,
+bool CPaintManagerUI::OfferToFilters(const DispatchScope<CPaintManagerUI>& scope,
+                                     const ListenerList<IMessageFilterUI>& filters, UINT uMsg, WPARAM wParam,
                                      LPARAM lParam, LRESULT& lRes)
 {
-    return filters.OfferWhileAlive(HandlerRef(), [&](IMessageFilterUI* filter) {
+    return scope.Offer(filters, [&](IMessageFilterUI* filter) {
         bool handled = false;
         const LRESULT result = filter->MessageHandler(uMsg, wParam, lParam, handled);
         if (handled) lRes = result;
@@ -176,12 +177,15 @@ bool CPaintManagerUI::OfferToFilters(const ListenerList<IMessageFilterUI>& filte
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes)
 {
     if (m_hWndPaint == nullptr) return false;
-    const WeakRef<CPaintManagerUI> alive = HandlerRef();
-    DeliverQueuedNotifications();
-    if (OfferToFilters(m_aMessageFilters, uMsg, wParam, lParam, lRes)) return true;
     // A notification or filter that ended the window ends the message.
-    if (!alive) return false;
+    const DispatchScope<CPaintManagerUI> scope = Dispatch();
+    DeliverQueuedNotifications();
+    if (OfferToFilters(scope, m_aMessageFilters, uMsg, wParam, lParam, lRes)) return true;
+    return scope.Run([&] { return AnswerMessage(uMsg, wParam, lParam, lRes); });
+}
 
+bool CPaintManagerUI::AnswerMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes)
+{
     switch (uMsg) {
     case WM_APP + 1:
         DeleteDelayedCleanup();
@@ -302,9 +306,13 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
 
 bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes)
 {
-    const WeakRef<CPaintManagerUI> alive = HandlerRef();
-    if (OfferToFilters(m_aPreMessageFilters, uMsg, wParam, lParam, lRes)) return true;
-    if (!alive) return false;
+    const DispatchScope<CPaintManagerUI> scope = Dispatch();
+    if (OfferToFilters(scope, m_aPreMessageFilters, uMsg, wParam, lParam, lRes)) return true;
+    return scope.Run([&] { return AnswerPreMessage(uMsg, wParam, lParam); });
+}
+
+bool CPaintManagerUI::AnswerPreMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
     switch (uMsg) {
     case WM_KEYDOWN:
         if (wParam != VK_TAB) return false;
@@ -330,8 +338,9 @@ bool CPaintManagerUI::TranslateMessage(const LPMSG pMsg)
     // A child window's keys belong to the nearest skinned window above it.
     const bool child = (::GetWindowLongW(pMsg->hwnd, GWL_STYLE) & WS_CHILD) != 0;
     for (HWND hwnd = pMsg->hwnd; hwnd != nullptr; hwnd = child ? ::GetParent(hwnd) : nullptr) {
-        for (int i = 0; i < m_aPreMessages.GetSize(); ++i) {
-            auto* manager = static_cast<CPaintManagerUI*>(m_aPreMessages.GetAt(i));
+        const CStdPtrArray& managers = Process().managers;
+        for (int i = 0; i < managers.GetSize(); ++i) {
+            auto* manager = static_cast<CPaintManagerUI*>(managers.GetAt(i));
             if (manager->GetPaintWindow() != hwnd) continue;
             if (manager->TranslateAccelerator(pMsg)) return true;
             LRESULT result = 0;

@@ -27,24 +27,25 @@ void CPaintManagerUI::SendNotify(TNotifyUI& Msg, bool bAsync)
 
 void CPaintManagerUI::DeliverNotification(TNotifyUI& Msg)
 {
-    const WeakRef<CPaintManagerUI> alive = HandlerRef();
     // Listeners of a window that is gone are not called any more.
-    if (!alive) return;
-    // A listener may destroy the sender: the ones after it get null.
-    const ControlRef sender = WeakRefTo(Msg.pSender);
-    if (Msg.pSender != nullptr && Msg.pSender->OnNotify) Msg.pSender->OnNotify(&Msg);
-    m_aNotifiers.OfferWhileAlive(alive, [&](INotifyUI* notifier) {
-        if (Msg.pSender != nullptr) Msg.pSender = sender.Get();
-        notifier->Notify(Msg);
-        return false;
+    const DispatchScope<CPaintManagerUI> scope = Dispatch();
+    scope.Run([&] {
+        // A listener may destroy the sender: the ones after it get null.
+        const ControlRef sender = WeakRefTo(Msg.pSender);
+        if (Msg.pSender != nullptr && Msg.pSender->OnNotify) Msg.pSender->OnNotify(&Msg);
+        scope.Offer(m_aNotifiers, [&](INotifyUI* notifier) {
+            if (Msg.pSender != nullptr) Msg.pSender = sender.Get();
+            notifier->Notify(Msg);
+            return false;
+        });
     });
 }
 
 void CPaintManagerUI::DeliverQueuedNotifications()
 {
-    const WeakRef<CPaintManagerUI> alive = HandlerRef();
+    const DispatchScope<CPaintManagerUI> scope = Dispatch();
     TNotifyUI notify;
-    while (alive && m_notifications.Pop(notify)) DeliverNotification(notify);
+    while (scope.Run([&] { return m_notifications.Pop(notify); })) DeliverNotification(notify);
 }
 
 bool CPaintManagerUI::AddNotifier(INotifyUI* pNotifier) { return m_aNotifiers.Add(pNotifier); }
@@ -71,7 +72,7 @@ bool CPaintManagerUI::RemoveTranslateAccelerator(ITranslateAccelerator* pTransla
 
 bool CPaintManagerUI::TranslateAccelerator(LPMSG pMsg)
 {
-    return m_aTranslateAccelerator.OfferWhileAlive(HandlerRef(), [pMsg](ITranslateAccelerator* translator) {
+    return Dispatch().Offer(m_aTranslateAccelerator, [pMsg](ITranslateAccelerator* translator) {
         return translator->TranslateAccelerator(pMsg) == S_OK;
     });
 }

@@ -84,7 +84,7 @@ bool CPaintManagerUI::AttachDialog(CControlUI* pControl)
 bool CPaintManagerUI::InitControls(CControlUI* pControl, CControlUI* pParent)
 {
     if (pControl == nullptr) return false;
-    m_treeSide = &TreeSide();
+    ControlJoined();
     pControl->SetManager(this, pParent != nullptr ? pParent : pControl->GetParent(), true);
     pControl->FindControl(RegisterName, &m_mNameHash, UIFIND_ALL);
     return true;
@@ -162,10 +162,12 @@ void CPaintManagerUI::AddDelayedCleanup(CControlUI* pControl)
 {
     if (pControl == nullptr) return;
     pControl->SetManager(this, nullptr, false);
-    m_treeSide = &TreeSide();
+    ControlJoined();
     m_aDelayedCleanup.Add(pControl);
     if (m_hWndPaint) ::PostMessageW(m_hWndPaint, WM_APP + 1, 0, 0);
 }
+
+void CPaintManagerUI::ControlJoined() { m_treeSide = &TreeSide(); }
 
 const ControlTreeSide& CPaintManagerUI::TreeSide()
 {
@@ -188,6 +190,10 @@ const ControlTreeSide& CPaintManagerUI::TreeSide()
             // new density later.
             root->FindControl(RescaleOne, nullptr, UIFIND_ALL);
             root->NeedUpdate();
+        }
+        void PaintControl(CControlUI& control, HDC hDC, const RECT& rcPaint) const override
+        {
+            control.DoPaint(hDC, rcPaint);
         }
     };
     static const Side side;
