@@ -34,8 +34,11 @@ const wchar_t* const kEngineFlags[] = {
     // costs less memory and less time at rest.
     L"--disable-software-rasterizer",
     // Parts of a desktop browser that a page shown in a program never uses.
+    // The address bar's pop-ups are pages of their own: without these two
+    // features the engine keeps no renderer for them (16 MB at rest).
     L"--disable-extensions",
-    L"--disable-features=Translate,MediaRouter,OptimizationHints,AutofillServerCommunication",
+    L"--disable-features=Translate,MediaRouter,OptimizationHints,AutofillServerCommunication,WebUIOmniboxPopup,"
+    L"WebUIOmniboxAimPopup",
 };
 
 // The guard: runs the engine in its own session and ends the whole session
