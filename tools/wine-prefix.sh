@@ -29,6 +29,28 @@ Windows Registry Editor Version 5.00
 REG
 # regedit reads UTF-16 with a byte-order mark whatever the prefix's code page.
 { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$reg"; } > "$reg.u16"
-wine regedit /S "$(winepath -w "$reg.u16" 2>/dev/null)" >/dev/null 2>&1 </dev/null
+# regedit says nothing when an import fails, and on a loaded machine one has
+# been seen to leave a fresh prefix without the mapping: every skin's text is
+# then drawn in the fallback face. The import is checked (both keys) and
+# tried again; a prefix without the mapping is never marked ready.
+mapped() {
+  wine reg query 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft YaHei' 2>/dev/null </dev/null |
+    grep -q 'WenQuanYi' &&
+    wine reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
+      2>/dev/null </dev/null | grep -q 'wqy-microhei'
+}
+# The check reads the keys back after the server has saved the registry and
+# ended, so what it sees is what the prefix holds on disk.
+for attempt in 1 2 3; do
+  wine regedit /S "$(winepath -w "$reg.u16" 2>/dev/null)" >/dev/null 2>&1 </dev/null || true
+  wineserver -w
+  if mapped; then break; fi
+  echo "wine-prefix: the font mapping did not reach $prefix (attempt $attempt)" >&2
+  if [ "$attempt" = 3 ]; then
+    wineserver -k >/dev/null 2>&1 </dev/null || true
+    exit 1
+  fi
+  sleep 2
+done
 wineserver -w
 echo "$WINEARCH" >"$prefix/.vornex-ready"
