@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace SkinUI {
@@ -21,13 +22,71 @@ UpdateLayeredWindowFn g_updateLayeredWindow = nullptr;
 HINSTANCE g_shadowInstance = nullptr;
 
 const wchar_t kShadowClassName[] = L"UmbraShadowWnd";
-// The parent's property that points to its shadow object.
+// The parent's property that names its shadow object, for anyone looking at
+// the window; the hook itself reads the table below.
 const wchar_t kShadowProperty[] = L"CWndShadow-This";
-// The parent's procedure before the hook. Kept on the window rather than
-// only in the object, so that a hook that cannot be taken out (someone
-// subclassed the parent after us) still passes every message on after the
-// object is gone.
-const wchar_t kPreviousProcProperty[] = L"CWndShadow-Proc";
+
+// The windows this process has hooked: each with its shadow and the
+// procedure it had before the hook. The hook reads it on every message the
+// window gets, so it is kept in the process: a window property costs two
+// round trips to the window server per read under Wine (eight per step of a
+// scrolling caption). An entry outlives its shadow object while the hook
+// cannot be taken out (someone subclassed the window after us): every
+// message is then still passed on, until the window's last one.
+class ShadowHooks {
+public:
+    struct Hook {
+        CWndShadow* shadow;
+        WNDPROC previous;
+    };
+
+    bool Find(HWND window, Hook& found)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const Entry& entry : m_entries) {
+            if (entry.window != window) continue;
+            found = entry.hook;
+            return true;
+        }
+        return false;
+    }
+    bool Add(HWND window, const Hook& hook)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const Entry& entry : m_entries)
+            if (entry.window == window) return false;
+        m_entries.push_back(Entry{window, hook});
+        return true;
+    }
+    // The shadow is gone; the hook stays until the window's last message.
+    void Orphan(HWND window, const CWndShadow* shadow)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (Entry& entry : m_entries)
+            if (entry.window == window && entry.hook.shadow == shadow) entry.hook.shadow = nullptr;
+    }
+    void Remove(HWND window)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                       [window](const Entry& entry) { return entry.window == window; }),
+                        m_entries.end());
+    }
+
+private:
+    struct Entry {
+        HWND window;
+        Hook hook;
+    };
+    std::mutex m_lock;
+    std::vector<Entry> m_entries;
+};
+
+ShadowHooks& Hooks()
+{
+    static ShadowHooks hooks;
+    return hooks;
+}
 
 const size_t kMaxImageText = 260;
 const int kMaxOffset = 20;
@@ -145,7 +204,8 @@ bool CWndShadow::Create(HWND hParentWnd, CPaintManagerUI* pManager)
     if (!g_updateLayeredWindow || !::IsWindow(hParentWnd)) return false;
     // Two hooks of the same kind would find each other's object and call
     // themselves forever: one shadow per window.
-    if (::GetPropW(hParentWnd, kShadowProperty) || ::GetPropW(hParentWnd, kPreviousProcProperty)) return false;
+    ShadowHooks::Hook existing = {};
+    if (Hooks().Find(hParentWnd, existing) || ::GetPropW(hParentWnd, kShadowProperty)) return false;
 
     m_hWnd = ::CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT, kShadowClassName, nullptr, WS_POPUP, CW_USEDEFAULT, 0,
                                0, 0, hParentWnd, nullptr, g_shadowInstance, nullptr);
@@ -157,13 +217,13 @@ bool CWndShadow::Create(HWND hParentWnd, CPaintManagerUI* pManager)
     // may run at once.
     const LONG_PTR previous = ::GetWindowLongPtrW(hParentWnd, GWLP_WNDPROC);
     const bool hooked =
+        Hooks().Add(hParentWnd, ShadowHooks::Hook{this, reinterpret_cast<WNDPROC>(previous)}) &&
         ::SetPropW(hParentWnd, kShadowProperty, static_cast<HANDLE>(this)) &&
-        ::SetPropW(hParentWnd, kPreviousProcProperty, reinterpret_cast<HANDLE>(previous)) &&
         ::SetWindowLongPtrW(hParentWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWndShadow::ParentProc)) != 0;
     if (!hooked) {
         // Nothing is left behind when the system refuses the hook.
         ::RemovePropW(hParentWnd, kShadowProperty);
-        ::RemovePropW(hParentWnd, kPreviousProcProperty);
+        Hooks().Remove(hParentWnd);
         ::DestroyWindow(m_hWnd);
         m_hWnd = nullptr;
         m_hParent = nullptr;
@@ -177,33 +237,37 @@ void CWndShadow::Detach()
 {
     const HWND parent = m_hParent;
     m_hParent = nullptr;
-    if (!parent || !::IsWindow(parent) || ::GetPropW(parent, kShadowProperty) != this) return;
-    ::RemovePropW(parent, kShadowProperty);
-    const auto hook = reinterpret_cast<LONG_PTR>(&CWndShadow::ParentProc);
-    if (::GetWindowLongPtrW(parent, GWLP_WNDPROC) == hook) {
-        const HANDLE previous = ::RemovePropW(parent, kPreviousProcProperty);
-        ::SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-    }
+    ShadowHooks::Hook hook = {};
+    if (!parent || !Hooks().Find(parent, hook) || hook.shadow != this) return;
     m_OriParentProc = nullptr;
+    if (!::IsWindow(parent)) {
+        Hooks().Remove(parent);
+        return;
+    }
+    ::RemovePropW(parent, kShadowProperty);
+    if (::GetWindowLongPtrW(parent, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CWndShadow::ParentProc)) {
+        ::SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook.previous));
+        Hooks().Remove(parent);
+    } else {
+        Hooks().Orphan(parent, this);
+    }
 }
 
 LRESULT CALLBACK CWndShadow::ParentProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const auto next = reinterpret_cast<WNDPROC>(::GetPropW(hWnd, kPreviousProcProperty));
-    auto* pThis = static_cast<CWndShadow*>(::GetPropW(hWnd, kShadowProperty));
-    if (pThis) pThis->OnParentMessage(hWnd, uMsg, wParam, lParam);
+    ShadowHooks::Hook hook = {};
+    Hooks().Find(hWnd, hook);
+    const WNDPROC next = hook.previous;
+    if (hook.shadow) hook.shadow->OnParentMessage(hWnd, uMsg, wParam, lParam);
     if (uMsg == WM_NCDESTROY) {
-        // Properties must be gone before the window is: the previous
+        // The hook must be gone before the window is: the previous
         // procedure may end the object (the window base deletes its shadow
-        // in its final message), so the hook is taken out first.
-        if (pThis) {
-            pThis->Detach();
-        } else {
-            ::RemovePropW(hWnd, kPreviousProcProperty);
-            if (::GetWindowLongPtrW(hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CWndShadow::ParentProc))
-                ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
-        }
-        ::RemovePropW(hWnd, kPreviousProcProperty);
+        // in its final message), so it is taken out first.
+        if (Hooks().Find(hWnd, hook) && hook.shadow) hook.shadow->Detach();
+        if (::GetWindowLongPtrW(hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CWndShadow::ParentProc))
+            ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
+        ::RemovePropW(hWnd, kShadowProperty);
+        Hooks().Remove(hWnd);
     }
     if (!next) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
     return ::CallWindowProcW(next, hWnd, uMsg, wParam, lParam);

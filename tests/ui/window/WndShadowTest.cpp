@@ -386,6 +386,54 @@ TEST_F(WndShadowScreen, DeletingTheShadowGivesTheWindowItsProcedureBack)
     MakeShadow(nullptr);
 }
 
+// Someone subclassed the window after the shadow: the hook cannot be taken
+// out when the shadow goes, so it stays in the chain and passes every message
+// on to the window's own procedure, until the window's last message.
+WNDPROC g_beforeOuterHook = nullptr;
+int g_outerHookMessages = 0;
+LRESULT CALLBACK OuterHook(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    ++g_outerHookMessages;
+    return ::CallWindowProcW(g_beforeOuterHook, hWnd, uMsg, wParam, lParam);
+}
+
+TEST_F(WndShadowScreen, AHookThatCannotBeTakenOutPassesEveryMessageOnAfterTheShadowIsGone)
+{
+    const LONG_PTR ownProc = ::GetWindowLongPtrW(parent, GWLP_WNDPROC);
+    MakeShadow(kAero);
+    g_beforeOuterHook = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OuterHook)));
+    shadow.reset();
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(&OuterHook), ::GetWindowLongPtrW(parent, GWLP_WNDPROC));
+    EXPECT_EQ(nullptr, ::GetPropW(parent, L"CWndShadow-This"));
+
+    // Messages still reach the window's own procedure through the old hook.
+    int seen = 0;
+    parent.onMessage = [&](UINT msg, WPARAM, LPARAM, bool& handled) -> LRESULT {
+        if (msg != WM_APP + 7) return 0;
+        ++seen;
+        handled = true;
+        return 42;
+    };
+    EXPECT_EQ(42, ::SendMessageW(parent, WM_APP + 7, 0, 0));
+    EXPECT_EQ(1, seen);
+    EXPECT_GT(g_outerHookMessages, 0);
+    parent.onMessage = nullptr;
+
+    // The window cannot have a second shadow while the old hook is in its
+    // chain (two hooks would call each other); once the outer hook takes
+    // itself out, the old one leaves at the window's end.
+    CWndShadow second;
+    EXPECT_FALSE(second.Create(parent, &manager));
+    ::SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_beforeOuterHook));
+    ::DestroyWindow(parent);
+    EXPECT_EQ(1, parent.finalMessages);
+    // A new window in the same place takes a shadow as usual.
+    ASSERT_TRUE(parent.CreatePopup(nullptr, kParent.left, kParent.top, 320, 180));
+    EXPECT_EQ(ownProc, ::GetWindowLongPtrW(parent, GWLP_WNDPROC));
+    MakeShadow(kAero);
+}
+
 TEST_F(WndShadowScreen, AWindowDestroyedWhileItsShadowIsUpdatedTakesTheShadowWithIt)
 {
     // The window base deletes its shadow in the window's final message; this
