@@ -42,6 +42,7 @@
 #include "ui/paint/PaintCacheSlot.h"
 #include "ui/paint/PaintProcessState.h"
 #include "ui/paint/PaintSurface.h"
+#include "ui/paint/HeldInvalidation.h"
 #include "ui/paint/TimerTable.h"
 #include "ui/paint/TooltipWindow.h"
 #include "ui/images/ImageInfo.h"
@@ -416,6 +417,8 @@ private:
     WeakAnchor m_handlerAnchor;  // retired when the window goes, and with this object
     WeakAnchor m_objectAnchor;   // only with this object
     TimerTable m_timers;
+    // Invalidations made while the timers due together tick, handed over at once.
+    HeldInvalidation m_heldInvalidation;
     NotifyQueue m_notifications;
     TooltipWindow m_tooltip;
     PaintSurface m_surface;

@@ -72,7 +72,7 @@ void ClearPixels(DWORD* bits, int stride, const RECT& rc)
 
 void CPaintManagerUI::Invalidate(RECT& rcItem)
 {
-    if (m_hWndPaint != nullptr) ::InvalidateRect(m_hWndPaint, &rcItem, FALSE);
+    if (m_hWndPaint != nullptr && !m_heldInvalidation.Keep(rcItem)) ::InvalidateRect(m_hWndPaint, &rcItem, FALSE);
 }
 
 void CPaintManagerUI::ReDraw()

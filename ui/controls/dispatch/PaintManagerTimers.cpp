@@ -29,6 +29,10 @@ bool CPaintManagerUI::HandleTimer(WPARAM wParam)
     if (!m_timers.FindRunning(m_hWndPaint, wParam, timer)) return false;
     std::vector<TimerTable::Timer> due;
     m_timers.TakeDue(m_hWndPaint, wParam, ::GetTickCount(), due);
+    // What the ticks invalidate reaches the window system in one call.
+    const WeakRef<CPaintManagerUI> self = GetWeakRef();
+    const HWND window = m_hWndPaint;
+    m_heldInvalidation.Hold();
     // A handler may end other controls, or the window (its tree then reads
     // as gone): each control is reached through its weak reference...
     for (const TimerTable::Timer& tick : due) {
@@ -42,6 +46,7 @@ bool CPaintManagerUI::HandleTimer(WPARAM wParam)
         event.wParam = tick.localId;
         control->Event(event);
     }
+    if (CPaintManagerUI* alive = self.Get()) alive->m_heldInvalidation.Release(window);
     return true;
 }
 
