@@ -13,9 +13,10 @@ Each round runs, one after the other on the same display and warm wineserver:
     painted, the same idle stretch, private memory.
 Figures are medians and ranges of the per-round ratios. What each side's
 idle CPU includes: program = Vornex.exe and its helper process, the engine's
-processes, the wineserver, and the X server with its compositing manager;
-peer = the browser's processes and the same X server and compositing
-manager. Memory: program = Vornex.exe and its helper (private bytes);
+processes (with the guard that ends them), the wineserver, and the X
+server with its compositing manager; peer = the browser's processes and the
+same X server and compositing manager. Each process counts with the
+processes it started that ended meanwhile. Memory: program = Vornex.exe and its helper (private bytes);
 engine = the engine's processes; peer = the browser's processes.
 Times are wall-clock from just before the start command until the screen
 pixel (read with ImageMagick's import, about 20 ms a poll) shows the colour.
@@ -75,12 +76,15 @@ def private_kb(pid):
 
 
 def cpu_ticks(pids):
+    """User and system time of the processes and of their children that
+    ended and were waited for (a short-lived helper's time is added to its
+    parent's only then; a live child is in the list itself)."""
     total = 0
     for pid in pids:
         try:
             with open("/proc/%d/stat" % pid) as f:
                 fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
+            total += sum(int(fields[i]) for i in range(11, 15))
         except OSError:
             pass
     return total

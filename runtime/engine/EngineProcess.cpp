@@ -47,15 +47,20 @@ const wchar_t* const kEngineFlags[] = {
 // descriptor last found holding the token is checked first, with the
 // shell's own file comparison; only when it no longer does are all
 // processes searched, which is costly on a busy machine and would otherwise
-// run three times a second.
+// run three times a second. The guard waits between its checks by reading,
+// with a time limit, from a pipe nobody writes to (a shell built-in): a
+// `sleep` started three times a second cost more than the resting engine
+// (1.3 % of a core). Where the pipe cannot be made it falls back to `sleep`.
 const char kGuardScript[] =
     "tok=$(readlink -f \"$1\"); run=$2; log=$3; shift 3; "
     "setsid \"$@\" </dev/null >>\"$log\" 2>&1 & c=$!; h=; "
+    "w=$run.wait; rm -f \"$w\"; if mkfifo \"$w\" 2>/dev/null && exec 3<>\"$w\"; then rm -f \"$w\"; "
+    "pause() { read -r -t 0.3 -u 3 _; }; else pause() { sleep 0.3; }; fi; "
     "held() { [ -n \"$h\" ] && [ \"$h\" -ef \"$tok\" ] && return 0; "
     "h=$(find /proc/[0-9]*/fd -maxdepth 1 -lname \"$tok\" -print -quit 2>/dev/null); [ -n \"$h\" ]; }; "
-    "while kill -0 $c 2>/dev/null; do sleep 0.3; "
+    "while kill -0 $c 2>/dev/null; do pause; "
     "if ! held; then kill -TERM -$c 2>/dev/null; i=0; "
-    "while kill -0 $c 2>/dev/null && [ $i -lt 10 ]; do sleep 0.3; i=$((i+1)); done; break; fi; done; "
+    "while kill -0 $c 2>/dev/null && [ $i -lt 10 ]; do pause; i=$((i+1)); done; break; fi; done; "
     "kill -KILL -$c 2>/dev/null; rm -f \"$run\" \"$tok\"";
 
 }  // namespace
@@ -181,7 +186,7 @@ bool EngineProcess::StartUnderWine(const EngineOptions& options, const std::wstr
         std::string u = UnixPathOf(lf);
         if (!u.empty()) logUnix = u;
     }
-    std::wstring cmd = L"/bin/sh -c " + QuoteArg(Widen(kGuardScript)) + L" vxrt-guard " +
+    std::wstring cmd = L"/bin/bash -c " + QuoteArg(Widen(kGuardScript)) + L" vxrt-guard " +
                        QuoteArg(Widen(UnixPathOf(tokenPath))) + L" " + QuoteArg(Widen(UnixPathOf(m_runningMarker))) +
                        L" " + QuoteArg(Widen(logUnix)) + L" " + QuoteArg(Widen(UnixPathOf(engine))) + args;
     std::vector<wchar_t> buf(cmd.begin(), cmd.end());
@@ -189,7 +194,7 @@ bool EngineProcess::StartUnderWine(const EngineOptions& options, const std::wstr
     STARTUPINFOW si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(L"Z:\\bin\\sh", buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessW(L"Z:\\bin\\bash", buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
     if (pi.hProcess) CloseHandle(pi.hProcess);
     if (pi.hThread) CloseHandle(pi.hThread);
