@@ -20,6 +20,14 @@
 set(VORNEX_DELAY_LOADED_LIBS gdiplus comctl32 comdlg32 imm32 ole32 oleaut32 shell32 shlwapi)
 
 if(WIN32)
+  # System functions are called through their stubs, not straight through
+  # their import slots (DECLSPEC_IMPORT is what the system headers mark
+  # functions with for the latter). A delay-loaded function's slot starts
+  # out pointing at its stub, which binds it; the 32-bit x86 linker drops
+  # the stub of a function that no code calls by name, and the slot then
+  # holds zero: the first call jumps to address 0. For the ordinary imports
+  # the stub is one jump more per call.
+  add_compile_definitions(DECLSPEC_IMPORT=)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(_delay_dir ${CMAKE_BINARY_DIR}/delayload)
   set(_delay_outputs "")
