@@ -101,10 +101,12 @@ void Runtime::StartEngine()
         m_devtools.Close();
         m_engine.Stop(5000);
         m_downloads.Stop();
-        const bool ok =
-            m_engine.Start(m_engineOptions, kEngineStartMs) && Connect(m_engine.Port(), m_engine.BrowserPath());
-        if (ok) StartWatchdog(m_engine.Port(), m_engine.BrowserPath());
+        bool ok = m_engine.Start(m_engineOptions, kEngineStartMs);
+        ok = ok && Connect(m_engine.Port(), m_engine.BrowserPath());
         m_ui.Post([this, ok] { OnEngineStarted(ok); });
+        // Starting a process takes Wine a while: the browsers get their
+        // page meanwhile.
+        if (ok) StartWatchdog(m_engine.Port(), m_engine.BrowserPath());
     });
 }
 

@@ -85,10 +85,13 @@ bool WebSocketClient::Connect(unsigned short port, const std::string& path, unsi
         Close();
         return false;
     }
-    // The response head is read byte by byte off the socket: whatever
-    // follows it is the first frame and belongs to the frame reader.
+    // The response head is read in pieces as they come, not a byte a read
+    // (under Wine each read is a round trip through the system's server).
+    // Whatever follows the head in the last piece is the start of the first
+    // frame and goes to the frame reader.
     const DWORD start = GetTickCount();
-    while (m_handshake.size() < 4 || m_handshake.compare(m_handshake.size() - 4, 4, "\r\n\r\n") != 0) {
+    size_t headEnd = std::string::npos;
+    while (headEnd == std::string::npos) {
         const DWORD elapsed = GetTickCount() - start;
         if (m_handshake.size() > 16384 || elapsed > timeoutMs) {
             Close();
@@ -99,19 +102,27 @@ bool WebSocketClient::Connect(unsigned short port, const std::string& path, unsi
         FD_SET(s, &rs);
         const unsigned long wait = timeoutMs - elapsed;
         timeval tv = {static_cast<long>(wait / 1000), static_cast<long>((wait % 1000) * 1000)};
-        char c;
-        if (select(0, &rs, nullptr, nullptr, &tv) <= 0 || recv(s, &c, 1, 0) != 1) {
+        char piece[4096];
+        const int got = select(0, &rs, nullptr, nullptr, &tv) > 0 ? recv(s, piece, sizeof piece, 0) : -1;
+        if (got <= 0) {
             Close();
             return false;
         }
-        m_handshake += c;
+        // The end mark may straddle two pieces.
+        const size_t from = m_handshake.size() < 3 ? 0 : m_handshake.size() - 3;
+        m_handshake.append(piece, static_cast<size_t>(got));
+        headEnd = m_handshake.find("\r\n\r\n", from);
     }
     const bool upgraded = m_handshake.compare(0, 12, "HTTP/1.1 101") == 0;
-    m_handshake.clear();
     if (!upgraded) {
+        m_handshake.clear();
         Close();
         return false;
     }
+    const size_t frameStart = headEnd + 4;
+    if (frameStart < m_handshake.size())
+        m_frames.Append(m_handshake.data() + frameStart, m_handshake.size() - frameStart);
+    m_handshake.clear();
     return true;
 }
 

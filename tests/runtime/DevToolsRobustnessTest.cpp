@@ -121,8 +121,8 @@ TEST(MutePictureTest, AnUnansweredPictureIsAskedForAgain)
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, DevToolsRobustnessTest,
                          testing::Values(Scenario{"garbage", true, false}, Scenario{"disorder", true, false},
-                                         Scenario{"truncated", false, true}, Scenario{"oversized", false, true},
-                                         Scenario{"drop", false, true}),
+                                         Scenario{"joined", true, false}, Scenario{"truncated", false, true},
+                                         Scenario{"oversized", false, true}, Scenario{"drop", false, true}),
                          [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 }  // namespace

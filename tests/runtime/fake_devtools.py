@@ -14,6 +14,9 @@ scenario:
   stream     screencast frames without pause until the connection ends
   hung       a valid load, then the engine answers nothing about closing
              (Page.close and Target.closeTarget go unanswered)
+  joined     the upgrade's answer, a whole event and the first bytes of the
+             next one come in one write, the rest of it later; then a
+             valid load
   mute-picture  a valid load and one screencast frame; the first
              Page.captureScreenshot goes unanswered, a later one is
              answered and the page's title becomes "picture-asked-again"
@@ -30,6 +33,7 @@ import socket
 import struct
 import sys
 import threading
+import time
 
 GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
 
@@ -189,9 +193,18 @@ def serve(conn, scenario):
         if line.lower().startswith("sec-websocket-key:"):
             key = line.split(":", 1)[1].strip()
     accept = base64.b64encode(hashlib.sha1((key + GUID).encode()).digest()).decode()
-    conn.sendall(("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                  "Sec-WebSocket-Accept: %s\r\n\r\n" % accept).encode())
+    head = ("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+            "Sec-WebSocket-Accept: %s\r\n\r\n" % accept).encode()
     peer = Peer(conn)
+    if scenario == "joined":
+        news = frame(json.dumps({"method": "Target.targetInfoChanged",
+                                 "params": {"targetInfo": {"targetId": "T0", "type": "page", "title": "x",
+                                                           "url": "about:blank"}}}))
+        conn.sendall(head + news + news[:3])
+        time.sleep(0.2)
+        conn.sendall(news[3:])
+    else:
+        conn.sendall(head)
     navigated = False
     held = []
     pictures_asked = 0
@@ -234,6 +247,9 @@ def serve(conn, scenario):
             end_marker(peer)
         elif scenario == "hung":
             valid_load(peer)
+        elif scenario == "joined":
+            valid_load(peer)
+            end_marker(peer)
         elif scenario == "mute-picture":
             valid_load(peer)
             peer.send({"method": "Page.screencastFrame", "sessionId": "S1",
