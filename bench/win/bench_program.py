@@ -2,7 +2,10 @@
 
 Each round runs, one after the other on the same display and warm wineserver:
   - MinimalWindow.exe (one plain Win32 window of the same size): start -> first
-    painted window;
+    painted window; then, with its argument "captions", the bottom bar's
+    three captions scrolling as the program's do, painted the least a Win32
+    program can: CPU over the same idle stretch of the window, the
+    wineserver and the X server (what Wine costs for that animation alone);
   - Vornex.exe: start -> first painted window (its title bar with the loading
     panel), start -> the service page painted; then, at rest with the page's
     text field focused (as the program starts) and the captions scrolling,
@@ -220,6 +223,19 @@ def main():
                 proc = session.start_program(minimal)
                 t_min = wait_colour(session, title_point, lambda c: near(c, TITLE_BAR)) - t0
                 close(session, proc, "VornexMinimalWindow", "Minimal")
+                if measured:
+                    # The floor: the same caption animation in a plain Win32
+                    # window, with the wineserver and X server it keeps busy.
+                    proc = session.start_program(minimal, "captions")
+                    wait_colour(session, title_point, lambda c: near(c, TITLE_BAR))
+                    time.sleep(4)
+                    shares = idle_shares({"window": lambda: program.windows_processes("MinimalWindow.exe"),
+                                          "wineserver": lambda: wineserver_pids(session),
+                                          "display": lambda: display_pids(session)}, args.idle)
+                    for name, share in shares.items():
+                        r.setdefault("floor_idle_" + name, []).append(share)
+                    r.setdefault("floor_idle", []).append(sum(shares.values()))
+                    close(session, proc, "VornexMinimalWindow", "Minimal")
 
                 t0 = time.time()
                 proc = session.start_program(install.exe, cwd=install.folder)
@@ -281,6 +297,10 @@ def main():
           "  (goal <= 2 %)")
     print("  of which Vornex.exe and its helper %s, engine %s, wineserver %s, X server %s" % tuple(
         "%.2f %%" % statistics.median(r["idle_" + k]) for k in ("app", "engine", "wineserver", "display")))
+    print("idle CPU over %.0f s, the same captions in a plain Win32 window (MinimalWindow.exe captions, no page): "
+          % args.idle + spread("floor_idle", " %"))
+    print("  of which the window %s, wineserver %s, X server %s" % tuple(
+        "%.2f %%" % statistics.median(r["floor_idle_" + k]) for k in ("window", "wineserver", "display")))
     print("idle CPU over %.0f s, whole peer side:          " % args.idle + spread("peer_idle", " %"))
     print("  of which the browser %s, X server %s" % tuple(
         "%.2f %%" % statistics.median(r["peer_idle_" + k]) for k in ("browser", "display")))
