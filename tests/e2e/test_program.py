@@ -166,10 +166,14 @@ class ProgramEndToEnd(unittest.TestCase):
             left, top, right, bottom = w.client_rect()
             self.assertEqual((program.WIDTH, program.HEIGHT), (right - left, bottom - top))
             self.assertEqual(((1600 - 1200) // 2, (1000 - 720) // 2), (left, top))
-            # The drop shadow darkens the screen just beside the window.
-            beside = session.pixel(right + 2, (top + bottom) // 2)
-            far = session.pixel(right + 60, (top + bottom) // 2)
-            self.assertLess(sum(beside), sum(far), "a shadow beside the window's right edge")
+            # The drop shadow darkens the screen just beside the window. It
+            # is a window of its own, shown with the main window and drawn a
+            # moment later by the compositor, as a person sees it.
+            def shadow_beside():
+                beside = session.pixel(right + 2, (top + bottom) // 2)
+                far = session.pixel(right + 60, (top + bottom) // 2)
+                return sum(beside) < sum(far)
+            session.wait_for(shadow_beside, 5, "a shadow beside the window's right edge")
 
             # The service page replaces the loading panel.
             app.wait_page()
