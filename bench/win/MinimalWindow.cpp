@@ -7,9 +7,9 @@
 // 560, a 2-pixel step every 60 ms over the button's height, then a 3 s
 // pause, all three together), painted the least a Win32 program can: one
 // timer, the three rectangles invalidated, text drawn into an off-screen
-// bitmap of the bar and copied. The program benchmark measures what this
-// costs the process, the wineserver and the X server at rest: the floor
-// under Wine for the program's caption animation.
+// bitmap of the bar (made once) and copied. The program benchmark measures
+// what this costs the process, the wineserver and the X server at rest: the
+// floor under Wine for the program's caption animation.
 #include <windows.h>
 
 #include <cwchar>
@@ -29,6 +29,9 @@ struct Captions {
     bool scrolling = false;
     int offset = 0;
     int index = 0;
+    // The bar's off-screen strip, made at the first paint and kept.
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
 };
 Captions g_captions;
 
@@ -63,10 +66,13 @@ void PaintCaptions(HDC dc, const RECT& dirty)
     RECT bar = {0, kBarTop, kWidth, kHeight};
     RECT part;
     if (!::IntersectRect(&part, &dirty, &bar)) return;
-    HDC memory = ::CreateCompatibleDC(dc);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(dc, kWidth, kCaptionHeight);
-    HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
-    ::SetViewportOrgEx(memory, 0, -kBarTop, nullptr);
+    if (!g_captions.memory) {
+        g_captions.memory = ::CreateCompatibleDC(dc);
+        g_captions.bitmap = ::CreateCompatibleBitmap(dc, kWidth, kCaptionHeight);
+        ::SelectObject(g_captions.memory, g_captions.bitmap);
+        ::SetViewportOrgEx(g_captions.memory, 0, -kBarTop, nullptr);
+    }
+    HDC memory = g_captions.memory;
     HBRUSH brush = ::CreateSolidBrush(kBottomBar);
     ::FillRect(memory, &part, brush);
     ::DeleteObject(brush);
@@ -86,9 +92,6 @@ void PaintCaptions(HDC dc, const RECT& dirty)
     }
     ::BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, memory, part.left, part.top,
              SRCCOPY);
-    ::SelectObject(memory, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
 }
 
 LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -135,6 +138,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int)
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
+    }
+    if (g_captions.memory) {
+        ::DeleteDC(g_captions.memory);
+        ::DeleteObject(g_captions.bitmap);
     }
     return 0;
 }
