@@ -207,28 +207,29 @@ void BrowserImpl::PreparePage(int attempt)
     // page starts from what the engine had heard back by then: the creation
     // goes on (and the first page is asked for) only once the renderer has
     // answered the last of them, or the first page's title could go unheard.
+    // The frame tree is asked at the same time: the creation goes on with
+    // whichever of the two answers comes last, one round trip for both.
+    struct Answers {
+        int awaited = 2;
+        std::string mainFrameId;
+    };
+    auto answers = std::make_shared<Answers>();
     CefRefPtr<BrowserImpl> self(this);
+    auto answered = [self, attempt, answers] {
+        if (--answers->awaited > 0) return;
+        if (!self->CreationCurrent(attempt)) return self->AbandonTarget(attempt);
+        self->FinishCreate(answers->mainFrameId);
+    };
     rt->DevTools().Call("Page.addScriptToEvaluateOnNewDocument", {{"source", kTitleWatch}}, m_sessionId,
-                        [self, attempt](const Json&, const Json&) {
-                            self->Post([self, attempt] {
-                                if (!self->CreationCurrent(attempt)) return self->AbandonTarget(attempt);
-                                self->AskFrameTree(attempt);
+                        [self, answered](const Json&, const Json&) { self->Post(answered); });
+    rt->DevTools().Call("Page.getFrameTree", Json::object(), m_sessionId,
+                        [self, answers, answered](const Json& tree, const Json&) {
+                            std::string id = json::String(json::Object(json::Object(tree, "frameTree"), "frame"), "id");
+                            self->Post([answers, answered, id] {
+                                answers->mainFrameId = id;
+                                answered();
                             });
                         });
-}
-
-void BrowserImpl::AskFrameTree(int attempt)
-{
-    Runtime* rt = Runtime::Get();
-    if (!rt) return;
-    CefRefPtr<BrowserImpl> self(this);
-    rt->DevTools().Call("Page.getFrameTree", Json::object(), m_sessionId, [self, attempt](const Json& tree, const Json&) {
-        const std::string mainFrameId = json::String(json::Object(json::Object(tree, "frameTree"), "frame"), "id");
-        self->Post([self, attempt, mainFrameId] {
-            if (!self->CreationCurrent(attempt)) return self->AbandonTarget(attempt);
-            self->FinishCreate(mainFrameId);
-        });
-    });
 }
 
 void BrowserImpl::FinishCreate(const std::string& treeMainFrameId)

@@ -238,7 +238,6 @@ private:
     void CreateTarget();
     void AttachTarget(int attempt);
     void PreparePage(int attempt);
-    void AskFrameTree(int attempt);
     void FinishCreate(const std::string& mainFrameId);
     bool CreationCurrent(int attempt);
     // Closes a page target of the engine that nobody shows (any more).

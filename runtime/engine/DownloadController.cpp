@@ -172,10 +172,12 @@ bool DownloadController::Start(DevToolsConnection& devtools)
     // Under Wine the engine is a Linux program and needs the Linux path.
     std::string enginePath = UnixPathOf(m_staging);
     if (enginePath.empty()) enginePath = CefString(m_staging).ToString();
-    Json r = devtools.CallSync("Browser.setDownloadBehavior",
-                               {{"behavior", "allowAndName"}, {"downloadPath", enginePath}, {"eventsEnabled", true}},
-                               "", 10000);
-    return r.is_object();
+    // Sent without waiting: the engine takes the browser's calls in order,
+    // so its answer comes before the answer to whatever the caller asks
+    // next, and the engine's start is not kept a round trip longer.
+    devtools.Call("Browser.setDownloadBehavior",
+                  {{"behavior", "allowAndName"}, {"downloadPath", enginePath}, {"eventsEnabled", true}}, "");
+    return true;
 }
 
 void DownloadController::Stop()

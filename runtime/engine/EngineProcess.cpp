@@ -136,6 +136,41 @@ std::wstring EngineProcess::QuoteArg(const std::wstring& arg)
     return out;
 }
 
+namespace {
+
+// Wakes the wait for the engine's port file as soon as something in its
+// profile folder is made, renamed or written, instead of on a fixed poll:
+// the program's page waits on that file. Without a notification it falls
+// back to the poll's period.
+class FolderChangeWait {
+public:
+    explicit FolderChangeWait(const std::wstring& folder)
+        : m_change(FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE |
+                                                      FILE_NOTIFY_CHANGE_LAST_WRITE))
+    {
+    }
+    ~FolderChangeWait()
+    {
+        if (m_change != INVALID_HANDLE_VALUE) FindCloseChangeNotification(m_change);
+    }
+    FolderChangeWait(const FolderChangeWait&) = delete;
+    FolderChangeWait& operator=(const FolderChangeWait&) = delete;
+
+    void Wait(DWORD periodMs)
+    {
+        if (m_change == INVALID_HANDLE_VALUE) return Sleep(periodMs);
+        if (WaitForSingleObject(m_change, periodMs) == WAIT_OBJECT_0 && !FindNextChangeNotification(m_change)) {
+            FindCloseChangeNotification(m_change);
+            m_change = INVALID_HANDLE_VALUE;
+        }
+    }
+
+private:
+    HANDLE m_change;
+};
+
+}  // namespace
+
 bool EngineProcess::Start(const EngineOptions& options, DWORD timeoutMs)
 {
     std::wstring engine = FindEngine(options.enginePath);
@@ -155,7 +190,7 @@ bool EngineProcess::Start(const EngineOptions& options, DWORD timeoutMs)
 
     bool started = wine ? StartUnderWine(options, engine, args) : StartNative(engine, args);
     if (!started) return false;
-    if (!ReadActivePort(portFile, timeoutMs)) {
+    if (!ReadActivePort(options.profileDir, portFile, timeoutMs)) {
         Stop(0);
         return false;
     }
@@ -225,8 +260,9 @@ bool EngineProcess::StartNative(const std::wstring& engine, const std::wstring& 
     return true;
 }
 
-bool EngineProcess::ReadActivePort(const std::wstring& file, DWORD timeoutMs)
+bool EngineProcess::ReadActivePort(const std::wstring& folder, const std::wstring& file, DWORD timeoutMs)
 {
+    FolderChangeWait change(folder);
     DWORD start = GetTickCount();
     while (GetTickCount() - start < timeoutMs && !m_cancelled) {
         HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -250,7 +286,7 @@ bool EngineProcess::ReadActivePort(const std::wstring& file, DWORD timeoutMs)
             }
         }
         if (m_process && WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0) return false;
-        Sleep(50);
+        change.Wait(50);
     }
     return false;
 }

@@ -45,7 +45,7 @@ public:
 private:
     bool StartUnderWine(const EngineOptions& options, const std::wstring& engine, const std::wstring& args);
     bool StartNative(const std::wstring& engine, const std::wstring& args);
-    bool ReadActivePort(const std::wstring& file, DWORD timeoutMs);
+    bool ReadActivePort(const std::wstring& folder, const std::wstring& file, DWORD timeoutMs);
 
     std::atomic<bool> m_cancelled{false};
     unsigned short m_port;

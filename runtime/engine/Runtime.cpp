@@ -123,7 +123,9 @@ bool Runtime::Connect(unsigned short port, const std::string& path)
             port, path, [this](const std::string& m, const Json& p, const std::string& s) { OnEvent(m, p, s); },
             [this] { return OnTick(); }))
         return false;
-    m_devtools.CallSync("Target.setDiscoverTargets", {{"discover", true}}, "", 10000);
+    // The engine takes these in order: only the last one's answer is
+    // waited for, one round trip for the three.
+    m_devtools.Call("Target.setDiscoverTargets", {{"discover", true}}, "");
     m_downloads.Start(m_devtools);
     const Json targets = m_devtools.CallSync("Target.getTargets", Json::object(), "", 10000);
     if (const Json* infos = json::Member(targets, "targetInfos"); infos && infos->is_array()) {
