@@ -13,15 +13,65 @@ namespace vxrt {
 
 namespace {
 
-// Whether anything may still listen on the engine's DevTools port: only a
-// refused connection says no. Bounded, so that an engine which has stopped
-// accepting for a while (busy, or ending) cannot hold the watchdog.
-bool EngineListening(unsigned short port)
+const DWORD kEngineRetryMs = 1000;
+
+// A connection to the engine's DevTools port, with an event the system sets
+// when the engine closes it (it ends, or drops a connection left idle).
+class EngineConnection {
+public:
+    EngineConnection(unsigned short port, bool* refused) : m_socket(ConnectLoopback(port, 2000, refused))
+    {
+        if (m_socket == INVALID_SOCKET) return;
+        m_closed = WSACreateEvent();
+        if (m_closed != WSA_INVALID_EVENT && WSAEventSelect(m_socket, m_closed, FD_CLOSE | FD_READ) != 0) {
+            WSACloseEvent(m_closed);
+            m_closed = WSA_INVALID_EVENT;
+        }
+    }
+    ~EngineConnection()
+    {
+        if (m_socket != INVALID_SOCKET) closesocket(m_socket);
+        if (m_closed != WSA_INVALID_EVENT) WSACloseEvent(m_closed);
+    }
+    EngineConnection(const EngineConnection&) = delete;
+    EngineConnection& operator=(const EngineConnection&) = delete;
+
+    bool Made() const { return m_socket != INVALID_SOCKET; }
+
+    // False when `parent` ended first; true when the engine closed the
+    // connection (or, with nothing to be woken by, after a retry period).
+    bool WaitForClose(HANDLE parent) const
+    {
+        if (m_closed == WSA_INVALID_EVENT) return WaitForSingleObject(parent, kEngineRetryMs) == WAIT_TIMEOUT;
+        HANDLE both[2] = {parent, m_closed};
+        return WaitForMultipleObjects(2, both, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
+    }
+
+private:
+    SOCKET m_socket;
+    WSAEVENT m_closed = WSA_INVALID_EVENT;
+};
+
+// Waits until the browser process ends (true) or the engine has gone
+// (false), without waking at rest: a connection to the engine's port is
+// held open the whole time, and only when the engine closes it is the port
+// asked again. A refusal says the engine has gone; an answer (an engine
+// that drops idle connections) is held in turn. Connections are bounded in
+// time, so that an engine which has stopped accepting for a while (busy, or
+// ending) cannot hold the watchdog, and made at most once a second.
+bool WaitForParentUnlessEngineEnds(HANDLE parent, unsigned short port)
 {
-    bool refused = false;
-    SOCKET s = ConnectLoopback(port, 2000, &refused);
-    if (s != INVALID_SOCKET) closesocket(s);
-    return !refused;
+    for (;;) {
+        const DWORD since = GetTickCount();
+        {
+            bool refused = false;
+            EngineConnection engine(port, &refused);
+            if (refused) return false;
+            if (engine.Made() && !engine.WaitForClose(parent)) return true;
+        }
+        if (GetTickCount() - since < kEngineRetryMs && WaitForSingleObject(parent, kEngineRetryMs) != WAIT_TIMEOUT)
+            return true;
+    }
 }
 
 // The browser process to watch: the handle it passed down when it started
@@ -52,15 +102,10 @@ int RunWatchdog(const wchar_t* commandLine)
     struct WinsockScope {
         ~WinsockScope() { WSACleanup(); }
     } winsock;
-    HANDLE h = OpenParent(commandLine, parent);
-    if (h) {
-        while (WaitForSingleObject(h, 1000) == WAIT_TIMEOUT) {
-            if (!EngineListening(static_cast<unsigned short>(port))) {
-                CloseHandle(h);
-                return 0;  // the engine ended first: nothing left to guard
-            }
-        }
+    if (HANDLE h = OpenParent(commandLine, parent)) {
+        const bool parentEnded = WaitForParentUnlessEngineEnds(h, static_cast<unsigned short>(port));
         CloseHandle(h);
+        if (!parentEnded) return 0;  // the engine ended first: nothing left to guard
     }
     WebSocketClient ws;
     if (!ws.Connect(static_cast<unsigned short>(port), path, 3000)) return 0;  // engine already gone
