@@ -78,6 +78,25 @@ def private_kb(pid):
     return total
 
 
+def x_shared_kb(pid):
+    """Resident memory of the process's System V shared segments: the
+    pictures of its windows that it shares with the X server (MIT-SHM),
+    which the private figure leaves out."""
+    total = 0
+    in_segment = False
+    try:
+        with open("/proc/%d/smaps" % pid) as f:
+            for line in f:
+                head = line.split(None, 1)[0]
+                if not head.endswith(":"):
+                    in_segment = "/SYSV" in line
+                elif in_segment and head == "Rss:":
+                    total += int(line.split()[1])
+    except OSError:
+        pass
+    return total
+
+
 def cpu_ticks(pids):
     """User and system time of the processes and of their children that
     ended and were waited for (a short-lived helper's time is added to its
@@ -211,7 +230,8 @@ def main():
     title_point = (ORIGIN[0] + 600, ORIGIN[1] + 18)
     page_point = (ORIGIN[0] + program.CONTENT_PROBE[0], ORIGIN[1] + program.CONTENT_PROBE[1])
     r = {k: [] for k in ("minimal", "first", "first_ratio", "page", "peer_page", "page_ratio", "idle", "peer_idle",
-                         "idle_ratio", "app_mem", "engine_mem", "peer_mem", "mem_ratio")}
+                         "idle_ratio", "app_mem", "engine_mem", "peer_mem", "mem_ratio", "app_xshm",
+                         "engine_xshm", "peer_xshm", "mem_ratio_xshm")}
     peer = None
     try:
         with harness.Session(width=SCREEN[0], height=SCREEN[1]) as session:
@@ -254,6 +274,9 @@ def main():
                     r["idle"].append(sum(shares.values()))
                     r["app_mem"].append(sum(private_kb(p) for p in program.windows_processes("Vornex.exe")) / 1024)
                     r["engine_mem"].append(sum(private_kb(p) for p in program.engine_processes(install.folder)) / 1024)
+                    r["app_xshm"].append(sum(x_shared_kb(p) for p in program.windows_processes("Vornex.exe")) / 1024)
+                    r["engine_xshm"].append(
+                        sum(x_shared_kb(p) for p in program.engine_processes(install.folder)) / 1024)
                 close(session, proc, program.MAIN_CLASS, program.MAIN_TITLE)
 
                 t0 = time.time()
@@ -267,6 +290,7 @@ def main():
                         r.setdefault("peer_idle_" + name, []).append(share)
                     r["peer_idle"].append(sum(shares.values()))
                     r["peer_mem"].append(sum(private_kb(p) for p in peer.pids()) / 1024)
+                    r["peer_xshm"].append(sum(x_shared_kb(p) for p in peer.pids()) / 1024)
                 peer.stop()
                 if measured:
                     r["minimal"].append(t_min * 1000)
@@ -275,8 +299,12 @@ def main():
                     r["page"].append(t_page * 1000)
                     r["peer_page"].append(t_peer * 1000)
                     r["page_ratio"].append(t_page / t_peer)
+                    r.setdefault("page_after_wine", []).append((t_page - t_min) * 1000)
+                    r.setdefault("page_after_wine_ratio", []).append((t_page - t_min) / t_peer)
                     r["idle_ratio"].append(r["idle"][-1] / max(r["peer_idle"][-1], 0.01))
                     r["mem_ratio"].append(r["engine_mem"][-1] / max(r["peer_mem"][-1], 1))
+                    r["mem_ratio_xshm"].append(
+                        (r["engine_mem"][-1] + r["engine_xshm"][-1]) / max(r["peer_mem"][-1] + r["peer_xshm"][-1], 1))
     finally:
         if peer is not None:
             peer.remove()
@@ -293,6 +321,9 @@ def main():
     print("start -> page painted, Vornex.exe:            " + spread("page", " ms"))
     print("start -> page painted, peer browser window:   " + spread("peer_page", " ms"))
     print("page ratio Vornex / peer:                     " + spread("page_ratio", "x") + "  (goal <= 1.0x)")
+    print("start -> page painted less Wine's own start to a first window (the minimal window's figure), Vornex.exe: " +
+          spread("page_after_wine", " ms"))
+    print("  against the peer (a native program, no Wine start):        " + spread("page_after_wine_ratio", "x"))
     print("idle CPU over %.0f s, whole program side:       " % args.idle + spread("idle", " %") +
           "  (goal <= 2 %)")
     print("  of which Vornex.exe and its helper %s, engine %s, wineserver %s, X server %s" % tuple(
@@ -309,6 +340,12 @@ def main():
     print("private memory, the engine's processes:       " + spread("engine_mem", " MB"))
     print("private memory, the peer's processes:         " + spread("peer_mem", " MB"))
     print("memory ratio engine / peer:                   " + spread("mem_ratio", "x") + "  (goal <= 1.0x)")
+    print("window pictures shared with the X server (System V segments, outside the private figures):")
+    print("  Vornex.exe %s, engine %s, peer %s" % tuple(
+        "%.2f MB" % statistics.median(r[k]) for k in ("app_xshm", "engine_xshm", "peer_xshm")))
+    print("memory ratio engine / peer, each with its pictures shared with the X server (the headless engine keeps "
+          "its page's picture in private memory; the peer's is in a segment it shares with the X server): " +
+          spread("mem_ratio_xshm", "x"))
     print("Vornex.exe size:                              %.2f MB" % (os.path.getsize(program.program_exe()) / 1048576))
 
 
