@@ -272,11 +272,13 @@ def main():
                     for name, share in shares.items():
                         r.setdefault("idle_" + name, []).append(share)
                     r["idle"].append(sum(shares.values()))
-                    r["app_mem"].append(sum(private_kb(p) for p in program.windows_processes("Vornex.exe")) / 1024)
-                    r["engine_mem"].append(sum(private_kb(p) for p in program.engine_processes(install.folder)) / 1024)
-                    r["app_xshm"].append(sum(x_shared_kb(p) for p in program.windows_processes("Vornex.exe")) / 1024)
-                    r["engine_xshm"].append(
-                        sum(x_shared_kb(p) for p in program.engine_processes(install.folder)) / 1024)
+                    table = program.process_table()
+                    app_pids = program.windows_processes("Vornex.exe", table)
+                    engine_pids = program.engine_processes(install.folder, table)
+                    r["app_mem"].append(sum(private_kb(p) for p in app_pids) / 1024)
+                    r["engine_mem"].append(sum(private_kb(p) for p in engine_pids) / 1024)
+                    r["app_xshm"].append(sum(x_shared_kb(p) for p in app_pids) / 1024)
+                    r["engine_xshm"].append(sum(x_shared_kb(p) for p in engine_pids) / 1024)
                 close(session, proc, program.MAIN_CLASS, program.MAIN_TITLE)
 
                 t0 = time.time()
@@ -289,8 +291,9 @@ def main():
                     for name, share in shares.items():
                         r.setdefault("peer_idle_" + name, []).append(share)
                     r["peer_idle"].append(sum(shares.values()))
-                    r["peer_mem"].append(sum(private_kb(p) for p in peer.pids()) / 1024)
-                    r["peer_xshm"].append(sum(x_shared_kb(p) for p in peer.pids()) / 1024)
+                    peer_pids = peer.pids()
+                    r["peer_mem"].append(sum(private_kb(p) for p in peer_pids) / 1024)
+                    r["peer_xshm"].append(sum(x_shared_kb(p) for p in peer_pids) / 1024)
                 peer.stop()
                 if measured:
                     r["minimal"].append(t_min * 1000)

@@ -39,10 +39,11 @@ public:
     bool Made() const { return m_socket != INVALID_SOCKET; }
 
     // False when `parent` ended first; true when the engine closed the
-    // connection (or, with nothing to be woken by, after a retry period).
+    // connection, or at once when there is no event to be woken by (the
+    // caller then asks again after its retry period, as after a close).
     bool WaitForClose(HANDLE parent) const
     {
-        if (m_closed == WSA_INVALID_EVENT) return WaitForSingleObject(parent, kEngineRetryMs) == WAIT_TIMEOUT;
+        if (m_closed == WSA_INVALID_EVENT) return true;
         HANDLE both[2] = {parent, m_closed};
         return WaitForMultipleObjects(2, both, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
     }

@@ -563,23 +563,15 @@ TEST_F(PrivateProfileTest, NothingOfARunPersists)
 TEST_F(PrivateProfileTest, TheNextStartRemovesAKilledRunsProfile)
 {
     const std::vector<std::wstring> before = PrivateProfileFolders();
-    wchar_t exe[MAX_PATH];
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring cmd = std::wstring(L"\"") + exe + L"\" --vxrt-child=hold --vxrt-profile= --vxrt-url=" +
-                       CefString(server->Url("/title")).ToWString();
-    std::vector<wchar_t> buf(cmd.begin(), cmd.end());
-    buf.push_back(0);
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessW(exe, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
+    ChildProcess program(L"--vxrt-child=hold --vxrt-profile= --vxrt-url=" +
+                         CefString(server->Url("/title")).ToWString());
+    ASSERT_TRUE(program.Started());
     std::wstring folder;
     std::vector<DWORD> children;
     const bool started = PumpUntil(
         [&] {
-            folder = NewFolder(before, pi.dwProcessId);
-            children = ChildProcesses(pi.dwProcessId);
+            folder = NewFolder(before, program.Pid());
+            children = ChildProcesses(program.Pid());
             return !folder.empty() && EngineProcessCount(folder) > 0 && !children.empty();
         },
         30000);
@@ -597,9 +589,7 @@ TEST_F(PrivateProfileTest, TheNextStartRemovesAKilledRunsProfile)
             }
         }
     } endWatchdogs{watchdogs};
-    TerminateProcess(pi.hProcess, 9);
-    WaitForSingleObject(pi.hProcess, 5000);
-    CloseHandle(pi.hProcess);
+    program.Kill();
     ASSERT_TRUE(started);
     ASSERT_TRUE(PumpUntil([&] { return EngineProcessCount(folder) == 0; }, 15000));
     // The killed run could not clean up after itself.
@@ -634,17 +624,9 @@ TEST(RuntimeProcessTest, KilledProgramLeavesNoEngine)
     PageServer server;
     ASSERT_TRUE(server.Start());
     std::wstring profile = UniqueTempDir(L"vxrt-killed");
-    wchar_t exe[MAX_PATH];
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring cmd = std::wstring(L"\"") + exe + L"\" --vxrt-child=hold --vxrt-profile=" + profile + L" --vxrt-url=" +
-                       CefString(server.Url("/title")).ToWString();
-    std::vector<wchar_t> buf(cmd.begin(), cmd.end());
-    buf.push_back(0);
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessW(exe, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
+    ChildProcess program(L"--vxrt-child=hold --vxrt-profile=" + profile + L" --vxrt-url=" +
+                         CefString(server.Url("/title")).ToWString());
+    ASSERT_TRUE(program.Started());
     // Killed once its engine runs and its watchdog (a child of its own) is
     // up, the state in which a real program would be killed.
     std::vector<HANDLE> watchdogs;
@@ -653,20 +635,18 @@ TEST(RuntimeProcessTest, KilledProgramLeavesNoEngine)
         [&] {
             engines = EngineProcessCount(profile);
             if (engines <= 0) return false;
-            for (DWORD pid : ChildProcesses(pi.dwProcessId))
+            for (DWORD pid : ChildProcesses(program.Pid()))
                 if (HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid)) watchdogs.push_back(h);
             return !watchdogs.empty();
         },
         30000);
-    TerminateProcess(pi.hProcess, 9);
-    WaitForSingleObject(pi.hProcess, 5000);
-    CloseHandle(pi.hProcess);
+    program.Kill();
     EXPECT_TRUE(started) << engines << " engine processes, no watchdog seen";
     EXPECT_TRUE(PumpUntil([&] { return EngineProcessCount(profile) == 0; }, 15000))
         << EngineProcessCount(profile) << " engine processes left";
     // The watchdog ends too, once its engine has gone.
-    // Its own deadlines add up to about 11 s (its poll, the engine's answer,
-    // its closing); a loaded machine starts and ends processes slowly.
+    // Its own deadlines add up to about 11 s (its connection to the engine,
+    // the engine's answer, its closing); a loaded machine starts and ends processes slowly.
     for (HANDLE h : watchdogs) {
         EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(h, 0) == WAIT_OBJECT_0; }, 30000));
         TerminateProcess(h, 9);  // never left behind by the test, whatever the outcome

@@ -93,52 +93,9 @@ TEST(StartupContract, RefusesAMismatchedHashOrSettingsWithoutStartingAnything)
         nullptr);
 }
 
-// This test program started again with `switches`, as a sub-process role;
-// ended when it goes out of scope.
-class ChildProcess {
-public:
-    explicit ChildProcess(const std::wstring& switches, const std::wstring& cwd = std::wstring())
-    {
-        wchar_t exe[MAX_PATH];
-        GetModuleFileNameW(nullptr, exe, MAX_PATH);
-        std::wstring cmd = std::wstring(L"\"") + exe + L"\" " + switches;
-        std::vector<wchar_t> buf(cmd.begin(), cmd.end());
-        buf.push_back(0);
-        STARTUPINFOW si = {};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi = {};
-        if (!CreateProcessW(exe, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, cwd.empty() ? nullptr : cwd.c_str(),
-                            &si, &pi))
-            return;
-        CloseHandle(pi.hThread);
-        m_process = pi.hProcess;
-    }
-    ~ChildProcess()
-    {
-        if (!m_process) return;
-        TerminateProcess(m_process, 9);
-        CloseHandle(m_process);
-    }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    bool Started() const { return m_process != nullptr; }
-    bool EndsWithin(DWORD ms) const { return m_process && WaitForSingleObject(m_process, ms) == WAIT_OBJECT_0; }
-    // The exit code, or 999 when it did not start or is still running.
-    DWORD ExitCodeWithin(DWORD ms) const
-    {
-        DWORD code = 999;
-        if (EndsWithin(ms)) GetExitCodeProcess(m_process, &code);
-        return code;
-    }
-
-private:
-    HANDLE m_process = nullptr;
-};
-
 DWORD RunSelf(const std::wstring& switches, const std::wstring& cwd)
 {
-    return ChildProcess(switches, cwd).ExitCodeWithin(30000);
+    return vxtest::ChildProcess(switches, cwd).ExitCodeWithin(30000);
 }
 
 TEST(SubProcess, RolesReturnTheirCodeAtOnceAndWriteNothing)
@@ -255,42 +212,29 @@ class EnginePortStandIn {
 public:
     EnginePortStandIn()
     {
-        WSADATA wsa;
-        m_winsock = WSAStartup(MAKEWORD(2, 2), &wsa) == 0;
-        m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in a = {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int len = sizeof a;
-        if (m_listener == INVALID_SOCKET || bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-            listen(m_listener, 8) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-            return;
-        m_port = ntohs(a.sin_port);
+        if (!m_listener.Port()) return;
         // Polls rather than blocks in accept, so that Close need not rely
         // on closing a socket under a blocked call to wake it.
         m_acceptor = std::thread([this] {
+            const SOCKET listener = m_listener.Socket();
             while (!m_stop) {
                 fd_set ready;
                 FD_ZERO(&ready);
-                FD_SET(m_listener, &ready);
+                FD_SET(listener, &ready);
                 timeval tick = {0, 50000};
                 if (select(0, &ready, nullptr, nullptr, &tick) != 1) continue;
-                SOCKET s = accept(m_listener, nullptr, nullptr);
+                SOCKET s = accept(listener, nullptr, nullptr);
                 if (s == INVALID_SOCKET) continue;
                 m_accepted.push_back(s);
                 ++m_count;
             }
         });
     }
-    ~EnginePortStandIn()
-    {
-        Close();
-        if (m_winsock) WSACleanup();
-    }
+    ~EnginePortStandIn() { Close(); }
     EnginePortStandIn(const EnginePortStandIn&) = delete;
     EnginePortStandIn& operator=(const EnginePortStandIn&) = delete;
 
-    unsigned short Port() const { return m_port; }
+    unsigned short Port() const { return m_listener.Port(); }
     int Connections() const { return m_count; }
 
     // As the engine ends: nothing listens any more, and what it had
@@ -299,16 +243,13 @@ public:
     {
         m_stop = true;
         if (m_acceptor.joinable()) m_acceptor.join();
-        if (m_listener != INVALID_SOCKET) closesocket(m_listener);
-        m_listener = INVALID_SOCKET;
+        m_listener.Close();
         for (SOCKET s : m_accepted) closesocket(s);
         m_accepted.clear();
     }
 
 private:
-    bool m_winsock = false;
-    SOCKET m_listener = INVALID_SOCKET;
-    unsigned short m_port = 0;
+    vxtest::LoopbackListener m_listener{8};
     std::thread m_acceptor;
     std::vector<SOCKET> m_accepted;
     std::atomic<int> m_count{0};
@@ -319,9 +260,9 @@ TEST(SubProcess, WatchdogHoldsOneConnectionToItsEngineAndEndsWhenTheEngineGoes)
 {
     EnginePortStandIn engine;
     ASSERT_NE(engine.Port(), 0);
-    ChildProcess watchdog(L"--type=watchdog --parent-pid=" + std::to_wstring(GetCurrentProcessId()) +
-                          L" --devtools-port=" + std::to_wstring(engine.Port()) +
-                          L" --devtools-path=/devtools/browser/x");
+    vxtest::ChildProcess watchdog(L"--type=watchdog --parent-pid=" + std::to_wstring(GetCurrentProcessId()) +
+                                  L" --devtools-port=" + std::to_wstring(engine.Port()) +
+                                  L" --devtools-path=/devtools/browser/x");
     ASSERT_TRUE(watchdog.Started());
     // While both its browser process and its engine live, it waits on one
     // connection instead of knocking at the engine's port every second.

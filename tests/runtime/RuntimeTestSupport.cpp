@@ -26,6 +26,76 @@ std::wstring UniqueTempDir(const wchar_t* stem)
 
 std::string UnixPath(const std::wstring& p) { return vxrt::UnixPathOf(p); }
 
+ChildProcess::ChildProcess(const std::wstring& switches, const std::wstring& cwd)
+{
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring cmd = std::wstring(L"\"") + exe + L"\" " + switches;
+    std::vector<wchar_t> buf(cmd.begin(), cmd.end());
+    buf.push_back(0);
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(exe, buf.data(), nullptr, nullptr, FALSE, 0, nullptr, cwd.empty() ? nullptr : cwd.c_str(), &si,
+                        &pi))
+        return;
+    CloseHandle(pi.hThread);
+    m_process = pi.hProcess;
+    m_pid = pi.dwProcessId;
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (!m_process) return;
+    Kill();
+    CloseHandle(m_process);
+}
+
+bool ChildProcess::EndsWithin(DWORD ms) const
+{
+    return m_process && WaitForSingleObject(m_process, ms) == WAIT_OBJECT_0;
+}
+
+DWORD ChildProcess::ExitCodeWithin(DWORD ms) const
+{
+    DWORD code = 999;
+    if (EndsWithin(ms)) GetExitCodeProcess(m_process, &code);
+    return code;
+}
+
+void ChildProcess::Kill()
+{
+    if (!m_process) return;
+    TerminateProcess(m_process, 9);
+    WaitForSingleObject(m_process, 5000);
+}
+
+LoopbackListener::LoopbackListener(int backlog)
+{
+    WSADATA wsa;
+    m_winsock = WSAStartup(MAKEWORD(2, 2), &wsa) == 0;
+    m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof addr;
+    if (m_socket != INVALID_SOCKET && bind(m_socket, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(m_socket, reinterpret_cast<sockaddr*>(&addr), &length) == 0 && listen(m_socket, backlog) == 0)
+        m_port = ntohs(addr.sin_port);
+}
+
+LoopbackListener::~LoopbackListener()
+{
+    Close();
+    if (m_winsock) WSACleanup();
+}
+
+void LoopbackListener::Close()
+{
+    if (m_socket != INVALID_SOCKET) closesocket(m_socket);
+    m_socket = INVALID_SOCKET;
+}
+
 bool ForEachLinuxProcess(const std::function<bool(int pid, const std::string& commandLine)>& visit)
 {
     WIN32_FIND_DATAW fd;

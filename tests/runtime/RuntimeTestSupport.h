@@ -2,6 +2,8 @@
 // Helpers shared by the runtime's tests: the page server, a host window, a
 // recording client, message pumping and a census of engine processes.
 
+#include <winsock2.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +36,49 @@ int StartLoopbackServer(const wchar_t* script, const std::wstring& arguments = s
 // Points the next runtime start at a fake DevTools endpoint on this port
 // instead of an engine; 0 goes back to starting the engine.
 void UseFakeEndpoint(int port);
+
+// This test program started again with `switches`, in one of its
+// sub-process roles; killed, if still running, when it goes out of scope.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::wstring& switches, const std::wstring& cwd = std::wstring());
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return m_process != nullptr; }
+    DWORD Pid() const { return m_pid; }
+    bool EndsWithin(DWORD ms) const;
+    // The exit code, or 999 when it did not start or is still running.
+    DWORD ExitCodeWithin(DWORD ms) const;
+    // Ends it at once and waits (a few seconds at most) until it has gone.
+    void Kill();
+
+private:
+    HANDLE m_process = nullptr;
+    DWORD m_pid = 0;
+};
+
+// A socket listening on an unused loopback port, with Winsock started for
+// as long as it lives; it accepts nothing by itself.
+class LoopbackListener {
+public:
+    explicit LoopbackListener(int backlog);
+    ~LoopbackListener();
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+    // 0 when no port could be had.
+    unsigned short Port() const { return m_port; }
+    SOCKET Socket() const { return m_socket; }
+    // Nothing listens on the port any more.
+    void Close();
+
+private:
+    bool m_winsock = false;
+    SOCKET m_socket = INVALID_SOCKET;
+    unsigned short m_port = 0;
+};
 
 class PageServer {
 public:

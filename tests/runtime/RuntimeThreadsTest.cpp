@@ -132,31 +132,9 @@ TEST(WebSocketClientTest, ShutdownFromAnotherThreadWakesABlockedReaderAndSendsFa
 // A listener on loopback that never accepts: once its queue is full, further
 // connections are neither accepted nor refused, as with an engine that is
 // busy or ending.
-class StalledListener {
+class StalledListener : public vxtest::LoopbackListener {
 public:
-    StalledListener()
-    {
-        WSADATA wsa;
-        WSAStartup(MAKEWORD(2, 2), &wsa);
-        m_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in addr = {};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int length = sizeof addr;
-        if (bind(m_socket, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-            getsockname(m_socket, reinterpret_cast<sockaddr*>(&addr), &length) == 0 && listen(m_socket, 1) == 0)
-            m_port = ntohs(addr.sin_port);
-    }
-    ~StalledListener()
-    {
-        closesocket(m_socket);
-        WSACleanup();
-    }
-    unsigned short Port() const { return m_port; }
-
-private:
-    SOCKET m_socket = INVALID_SOCKET;
-    unsigned short m_port = 0;
+    StalledListener() : LoopbackListener(1) {}
 };
 
 TEST(LoopbackSocketTest, AListenerThatStopsAcceptingIsGivenUpOnInTime)
